@@ -22,8 +22,9 @@ TEST(OptionTable, RowsAreConsistent)
         EXPECT_NE(FindUsage(option), nullptr) << option.name;
         // Companions name rows of the table.
         for (std::uint64_t bit = 1; bit != 0; bit <<= 1) {
-            if ((option.companions & bit) != 0)
+            if ((option.companions & bit) != 0) {
                 EXPECT_NE(FindOptionByCode(bit), nullptr) << option.name;
+            }
         }
     }
     for (std::uint64_t unused : {OptionCode::SingleUseLimit, OptionCode::TaskFloor, OptionCode::OpensSourcesFloor})
