@@ -102,8 +102,10 @@ bool printSessionBanner(const FrontEndState& state, std::time_t now)
         ReportError("Failed to obtain the local time.");
         return false;
     }
+    // Year-month-day and the 12-hour time with seconds, spelled out because not every C
+    // runtime knows the short forms "%F %r".
     char formatted[26];
-    if (std::strftime(formatted, sizeof formatted, "%F %r", &local) == 0) {
+    if (std::strftime(formatted, sizeof formatted, "%Y-%m-%d %I:%M:%S %p", &local) == 0) {
         ReportError("Failed to convert the time.");
         return false;
     }

@@ -377,3 +377,23 @@ TEST_F(CommandChain, BatchDestinationHasNoDefault)
     EXPECT_EQ(batch.state.destination, "");
     EXPECT_EQ(batch.out, "");
 }
+
+TEST(Program, ExitCodes)
+{
+    struct Case { Args args; int code; std::string err; bool banner; };
+    const Case cases[] = {
+        {{}, 1, "", false},
+        {{"pellim"}, 1, "Advisory: No options received. Run Pellim with the \"--help/-h\" option.\n", false},
+        {{"pellim", "--version"}, 0, "", false},
+        {{"pellim", "--help", "list"}, 0, "", true},
+        {{"pellim", "--list"}, 1,
+         "Error: No source paths were passed in. You need to supply one or more paths to files/folders with "
+         "\"--source/-s\" in order to use the \"--list/-l\" option.\n", true},
+    };
+    for (const auto& c : cases) {
+        CaptureStreams capture;
+        EXPECT_EQ(RunProgram(c.args), c.code) << testing::PrintToString(c.args);
+        EXPECT_EQ(capture.err(), c.err);
+        EXPECT_EQ(capture.out().starts_with("--Pellim v1.3.27.0--\nSession start: "), c.banner);
+    }
+}
