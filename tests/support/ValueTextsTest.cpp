@@ -1,7 +1,7 @@
 #include "support/ValueTexts.h"
 
 #include "support/CaptureStreams.h"
-#include "support/CommaNumpunct.h"
+#include "support/GroupingLocale.h"
 #include "support/DescriptorFlags.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +44,9 @@ TEST(ByteSizeToText, ScalesPastTheThreshold)
 
 TEST(ByteSizeToText, NeverGroupsDigits)
 {
-    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new comma_numpunct));
+    GroupingLocale grouping;
     EXPECT_EQ(ByteSizeToText(1234567, kBothUnits, 5, false), "1234567 bytes");
-    std::locale::global(previous);
+    EXPECT_EQ(ByteSizeToText(1234567, kBothUnits, 0, false), "1.23 MB (1.18 MiB)");
 }
 
 TEST(FlagLookups, TestFlagNeedsTheIdAndASharedBit)
