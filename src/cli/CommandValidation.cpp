@@ -288,11 +288,11 @@ bool parseOverwritePolicy(FrontEndState& state)
     }
     const std::string& value = args[position + 1];
     if (value == "o" || value == "overwrite") {
-        state.overwritePolicyValue = 2;
+        state.overwritePolicyValue = OverwritePolicy::Overwrite;
     } else if (value == "s" || value == "skip") {
-        state.overwritePolicyValue = 1;
+        state.overwritePolicyValue = OverwritePolicy::Skip;
     } else if (value == "u" || value == "unique") {
-        state.overwritePolicyValue = 3;
+        state.overwritePolicyValue = OverwritePolicy::Unique;
     } else {
         ReportError("The value " + Quote(value) + " is not a valid overwrite policy. Use \"overwrite\" (\"o\" for "
                     "short), \"skip\" (\"s\"), or \"unique\" (\"u\").");
@@ -315,9 +315,9 @@ bool parseSanitizePolicy(FrontEndState& state)
     }
     const std::string& value = args[position + 1];
     if (value == "u" || value == "unicode") {
-        state.sanitizePolicyValue = 0;
+        state.sanitizePolicyValue = SanitizePolicy::FullWidth;
     } else if (value == "h" || value == "html") {
-        state.sanitizePolicyValue = 1;
+        state.sanitizePolicyValue = SanitizePolicy::PercentCodes;
     } else {
         ReportError("The value " + Quote(value) + " is not a valid sanitize policy. Use \"unicode\" (\"u\" for short) "
                     "or \"html\" (\"h\").");

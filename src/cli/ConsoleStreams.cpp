@@ -1,6 +1,6 @@
 #include "cli/ConsoleStreams.h"
 
-#include "cli/PendingHookups.h"
+#include "support/CommaNumpunct.h"
 #include "support/Platform.h"
 
 #include <iostream>
@@ -24,7 +24,7 @@ ConsoleStreams::ConsoleStreams(const ConsoleInfo& info)
       errorWrapper(errorBuffer, info.errorWidth)
 {
     // Standard error keeps its classic locale, so numbers in messages carry no separators.
-    const std::locale grouped(std::locale(), new pending::comma_numpunct);
+    const std::locale grouped(std::locale(), new comma_numpunct);
     std::cout.imbue(grouped);
     std::locale::global(grouped);
 

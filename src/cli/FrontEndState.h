@@ -1,7 +1,7 @@
 // The settings of the run and of the current command, filled by the command-line steps.
 #pragma once
 
-#include "cli/PendingHookups.h"
+#include "support/OutputPolicies.h"
 #include "tasks/TaskSettings.h"
 
 #include <cstdint>
@@ -29,8 +29,8 @@ struct FrontEndState {
     FilterSettings filterSettings;
     ListSettings listSettings;
     std::int32_t displayScale = -1;  // -1: automatic
-    pending::OverwritePolicy overwritePolicyValue = 0;
+    OverwritePolicy overwritePolicyValue = OverwritePolicy::Ask;
     bool overwritePolicyGiven = false;
-    pending::SanitizePolicy sanitizePolicyValue = 0;
+    SanitizePolicy sanitizePolicyValue = SanitizePolicy::FullWidth;
     bool sanitizePolicyGiven = false;
 };

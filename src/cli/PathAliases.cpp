@@ -2,6 +2,7 @@
 
 #include "cli/OptionTable.h"
 #include "cli/PendingHookups.h"
+#include "support/FileHandle.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 
@@ -38,15 +39,17 @@ bool loadPathAliases(FrontEndState& state)
     if (option + 1 >= args.size())
         return true;
 
-    if (const auto lines = pending::ReadTextLines(args[option + 1])) {
-        for (size_t i = 0; i < lines->size(); ++i) {
-            const std::string& line = (*lines)[i];
+    // The file layer reports a file that is missing or empty; the run goes on without aliases.
+    FileHandle file(args[option + 1], 2, 1);
+    if (file.isOpen()) {
+        std::string line;
+        for (size_t number = 1; file.readLine(line); ++number) {
             if (line.empty() || line.front() == '#')
                 continue;
             const size_t space = line.find(' ');
             if (space == std::string::npos) {
                 ReportError(txt::format("Line {} has no spaces. Each line in this file should contain an alias "
-                                        "followed by a file path.", i + 1));
+                                        "followed by a file path.", number));
                 continue;
             }
             state.pathAliases[line.substr(0, space)] = line.substr(space + 1);

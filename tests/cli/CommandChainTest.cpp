@@ -3,7 +3,7 @@
 #include "cli/OptionTable.h"
 #include "cli/PathAliases.h"
 
-#include "cli/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/CaptureStreams.h"
 
 #include <gtest/gtest.h>
@@ -334,19 +334,19 @@ TEST_F(CommandChain, SettingsOfAnAcceptedCommand)
              EXPECT_EQ(s.outputName, "name");
              EXPECT_EQ(s.destination, "out");
              EXPECT_TRUE(s.overwritePolicyGiven);
-             EXPECT_EQ(s.overwritePolicyValue, 3);
+             EXPECT_EQ(s.overwritePolicyValue, OverwritePolicy::Unique);
              EXPECT_TRUE(s.sanitizePolicyGiven);
-             EXPECT_EQ(s.sanitizePolicyValue, 1);
+             EXPECT_EQ(s.sanitizePolicyValue, SanitizePolicy::PercentCodes);
          }},
         {{"--export", "png", "-s", "a.dat", "-ft", "TXMP", "-op", "overwrite", "-sp", "u"},
          [](const FrontEndState& s) {
-             EXPECT_EQ(s.overwritePolicyValue, 2);
-             EXPECT_EQ(s.sanitizePolicyValue, 0);
+             EXPECT_EQ(s.overwritePolicyValue, OverwritePolicy::Overwrite);
+             EXPECT_EQ(s.sanitizePolicyValue, SanitizePolicy::FullWidth);
              EXPECT_TRUE(s.sanitizePolicyGiven);
          }},
         {{"--export", "png", "-s", "a.dat", "-ft", "TXMP", "-op", "skip"},
          [](const FrontEndState& s) {
-             EXPECT_EQ(s.overwritePolicyValue, 1);
+             EXPECT_EQ(s.overwritePolicyValue, OverwritePolicy::Skip);
              EXPECT_FALSE(s.sanitizePolicyGiven);
          }},
         {{"--help", "list"},

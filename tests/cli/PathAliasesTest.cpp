@@ -1,6 +1,6 @@
 #include "cli/PathAliases.h"
 
-#include "cli/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/CaptureStreams.h"
 
 #include <gtest/gtest.h>
