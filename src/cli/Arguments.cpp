@@ -1,18 +1,12 @@
 #include "cli/Arguments.h"
 
-#include "cli/OptionTable.h"
-#include "support/Messages.h"
+#include "cli/ArgumentText.h"
 
 namespace {
 
 bool IsQuote(char c)
 {
     return c == '"' || c == '\'';
-}
-
-bool StartsWithHyphen(const std::string& argument)
-{
-    return !argument.empty() && argument.front() == '-';
 }
 
 }  // namespace
@@ -78,7 +72,7 @@ bool collectArguments(FrontEndState& state, const std::vector<std::string>& prog
     }
     args.erase(args.begin());
     if (args.empty()) {
-        ReportAdvisory("No options received. Run Pellim with the " + Quote(optionNames(OptionCode::Help)) +
+        ReportAdvisory("No options received. Run Pellim with the " + QuotedNames(OptionCode::Help) +
                        " option.");
         return false;
     }
@@ -114,7 +108,7 @@ bool collectArguments(FrontEndState& state, const std::vector<std::string>& prog
             continue;
         }
         ReportError("When using batch mode, you should only pass Pellim the batch option, the path of the batch "
-                    "file you want to run, and optionally the " + Quote(optionNames(OptionCode::Alias)) +
+                    "file you want to run, and optionally the " + QuotedNames(OptionCode::Alias) +
                     " option with a path alias file.");
         return false;
     }

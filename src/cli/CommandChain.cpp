@@ -1,7 +1,8 @@
 #include "cli/CommandChain.h"
 
 #include "cli/Arguments.h"
-#include "cli/CommandValidation.h"
+#include "cli/CommandChecks.h"
+#include "cli/OptionParsers.h"
 #include "cli/ConsoleStreams.h"
 #include "cli/Help.h"
 #include "cli/PathAliases.h"

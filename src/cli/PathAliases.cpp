@@ -1,10 +1,9 @@
 #include "cli/PathAliases.h"
 
-#include "cli/OptionTable.h"
+#include "cli/ArgumentText.h"
 #include "cli/PendingHookups.h"
 #include "support/FileHandle.h"
 #include "support/Format.h"
-#include "support/Messages.h"
 
 #include <filesystem>
 
@@ -63,8 +62,8 @@ bool loadPathAliases(FrontEndState& state)
 bool expandPathTokens(FrontEndState& state)
 {
     if (state.runMode == RunMode::Batch && findOption(state.arguments, OptionCode::Alias) != state.arguments.size()) {
-        ReportError("The " + Quote(optionNames(OptionCode::Alias)) + " option cannot be used inside a batch file. "
-                    "Supply it on the command line alongside " + Quote(optionNames(OptionCode::Batch)) + " instead.");
+        ReportError("The " + QuotedNames(OptionCode::Alias) + " option cannot be used inside a batch file. "
+                    "Supply it on the command line alongside " + QuotedNames(OptionCode::Batch) + " instead.");
         return false;
     }
 
@@ -73,7 +72,7 @@ bool expandPathTokens(FrontEndState& state)
             continue;
         if (state.pathAliases.empty()) {
             ReportError("You supplied a path token, " + Quote(token) + ", but did not supply a path alias file with the " +
-                        Quote(optionNames(OptionCode::Alias)) + " option.");
+                        QuotedNames(OptionCode::Alias) + " option.");
             return false;
         }
         const std::string name = token.substr(1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -181,5 +182,23 @@ TEST(Help, VersionLineAndSessionBanner)
         EXPECT_FALSE(printSessionBanner(state, static_cast<std::time_t>(-1)));
         EXPECT_EQ(capture.out(), "");
         EXPECT_EQ(capture.err(), "Error: Failed to obtain the current time.\n");
+    }
+    {
+        // A time too far ahead for the calendar conversion, and a year too long for the banner.
+        const std::string localTimeError = "Error: Failed to obtain the local time.\n";
+        const std::string convertError = "Error: Failed to convert the time.\n";
+        FrontEndState state;
+        {
+            CaptureStreams capture;
+            EXPECT_FALSE(printSessionBanner(state, std::numeric_limits<std::time_t>::max()));
+            EXPECT_EQ(capture.err(), localTimeError);
+            EXPECT_EQ(capture.out(), "");
+        }
+        {
+            CaptureStreams capture;
+            EXPECT_FALSE(printSessionBanner(state, static_cast<std::time_t>(31556952) * 1000000000));
+            EXPECT_TRUE(capture.err() == convertError || capture.err() == localTimeError) << capture.err();
+            EXPECT_EQ(capture.out(), "");
+        }
     }
 }

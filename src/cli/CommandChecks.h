@@ -1,16 +1,12 @@
-// The checks and option parsers that turn one command's arguments into its settings. Each
-// prints its own message and returns false on the first problem it finds.
+// Steps that check a command as a whole: options given twice, options without their
+// companions, the task with the values of every option, and the sources and destination the
+// task needs. Each prints its own message and returns false on the first problem.
 #pragma once
 
 #include "cli/FrontEndState.h"
 
 bool checkDuplicateOptions(FrontEndState& state);
 bool checkCompanions(FrontEndState& state);
-bool parseFilterOptions(FrontEndState& state);
-bool parseListOptions(FrontEndState& state);
-bool parseDisplayScale(FrontEndState& state);
-bool parseOverwritePolicy(FrontEndState& state);
-bool parseSanitizePolicy(FrontEndState& state);
 bool parseTaskAndValues(FrontEndState& state);
 bool checkSourceAndDestination(FrontEndState& state);
 
