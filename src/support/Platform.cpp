@@ -29,15 +29,19 @@ std::string ToUtf8(const wchar_t* text)
 
 }  // namespace
 
-std::vector<std::string> ProgramArguments(int argc, char** /*argv*/)
+std::vector<std::string> ProgramArguments(int argc, char** argv)
 {
     std::vector<std::string> result;
     if (argc <= 0)
         return result;
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr)
+    if (wide == nullptr) {
+        // Without the wide command line the code-page arguments are the best there is.
+        for (int i = 0; i < argc; ++i)
+            result.emplace_back(argv[i] != nullptr ? argv[i] : "");
         return result;
+    }
     for (int i = 0; i < count; ++i)
         result.push_back(ToUtf8(wide[i]));
     LocalFree(wide);
