@@ -1,10 +1,9 @@
-// The fixed chain of steps that validates and runs one command, and the program's run.
+// The fixed chain of steps that validates and runs one command.
 #pragma once
 
 #include "cli/FrontEndState.h"
 
 #include <functional>
-#include <string>
 #include <vector>
 
 using CommandCallbacks = std::vector<std::function<bool()>>;
@@ -15,6 +14,3 @@ CommandCallbacks buildCommandCallbacks(FrontEndState& state);
 
 // Runs the steps in order and stops at the first that returns false; true when none did.
 bool runCommand(const CommandCallbacks& callbacks);
-
-// The whole run over the program's arguments (program path first); the process exit code.
-int RunProgram(const std::vector<std::string>& programArguments);

@@ -1,4 +1,4 @@
-#include "cli/CommandChain.h"
+#include "cli/Program.h"
 #include "support/Platform.h"
 
 int main(int argc, char** argv)

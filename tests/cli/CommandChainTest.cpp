@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 #include "cli/CommandChain.h"
+#include "cli/Program.h"
 #include "cli/OptionTable.h"
 #include "cli/PathAliases.h"
 
