@@ -178,7 +178,8 @@ bool PS2DiscFolder::isPS2Folder(const std::string& folder)
 std::vector<std::string> PS2DiscFolder::listPS2LevelFiles(const std::string& folder)
 {
     std::vector<std::string> paths;
-    for (const auto& [name, path] : *buildPS2FileMap(folder)) {
+    const auto map = buildPS2FileMap(folder);
+    for (const auto& [name, path] : *map) {
         const size_t dot = name.rfind('.');
         if (dot != std::string::npos && name.compare(dot + 1, std::string::npos, "dat") == 0)
             paths.push_back(path);
