@@ -418,14 +418,15 @@ bool GameData::loadCompanion(const std::string& suffix)
         }
         companionPath = entry->second;
     } else {
+        // The level's path with its suffix replaced; the folder part stays as it is.
         const std::string& levelPath = file_.path();
-        // The level's suffix is its extension; replace it, keeping the folder part as it is.
-        companionPath = levelPath.substr(0, levelPath.size() - extension_.size()) + suffix;
+        const size_t suffixLength = file_.extension().empty() ? 0 : file_.extension().size() + 1;
+        companionPath = levelPath.substr(0, levelPath.size() - suffixLength) + "." + suffix;
     }
 
     // A missing or empty companion stops loading; say which file so that the reason is visible.
     FileHandle companion(companionPath, 1, 1);
-    if (!companion.exists()) {
+    if (!companion.exists() || !companion.isFile()) {
         ReportError("Could not find auxiliary file " + Quote(companionPath) + ", so the instances cannot be loaded.");
         return false;
     }
