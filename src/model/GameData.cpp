@@ -2,6 +2,7 @@
 
 #include "support/Format.h"
 #include "support/Messages.h"
+#include "support/ReadNumFromFile.h"
 
 #include <algorithm>
 #include <array>

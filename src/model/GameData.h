@@ -10,7 +10,6 @@
 #include "model/PS2SoundTable.h"
 #include "model/TemplateDescriptor.h"
 #include "support/FileHandle.h"
-#include "support/ReadNumFromFile.h"
 #include "support/Numbers.h"
 
 #include <cstdint>

@@ -192,9 +192,7 @@ struct PS2Disc {
         if (withPalette)
             entries.push_back(DiscFile(paletteStem, "pal", palette));
         WriteDiscFolder(disc, entries);
-        WriteFixtureFile(Join(levelSounds, "SOUND.DAT"), SoundTable({{1, 2, 0}, {2, 3, 0}}));
-        WriteFixtureFile(Join(levelSounds, "SOUND.RAW"), soundRaw);
-        WriteFixtureFile(Join(levelSounds, "SOUND.SEP"), soundSep);
+        WritePS2LevelSounds(sounds, 13, {{1, 2, 0}, {2, 3, 0}}, soundRaw, soundSep);
     }
 
     std::string level() const { return Join(disc, "1"); }
