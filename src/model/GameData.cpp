@@ -47,13 +47,6 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> choi
     return std::find(choices.begin(), choices.end(), text) != choices.end();
 }
 
-// The tag's bytes in file order, least significant first.
-std::string TagTextInMemoryOrder(uint32_t tag)
-{
-    return txt::format("{}{}{}{}", static_cast<char>(tag & 0xFF), static_cast<char>((tag >> 8) & 0xFF),
-                       static_cast<char>((tag >> 16) & 0xFF), static_cast<char>(tag >> 24));
-}
-
 // Reads one field's value at an absolute byte offset and records that offset in the field.
 bool ReadFieldAt(Field& field, FileHandle& file, uint64_t offset)
 {
@@ -164,14 +157,14 @@ bool GameData::identifyFile()
         bitness_ = k64Bit;
 
     if (IsOneOf(extension_, {"dat", "oni"})) {
-        const std::string packing = tagToString(packingVersion.value());
+        const std::string packing = packingVersion.toString();
         if (packing == "VR31")
             creator_ = formatVersion_ == 4 ? kRockstar : kBungie;
         else if (packing == "VR33" || packing == "VR32")
             creator_ = kOniSplit;
     } else if (IsOneOf(extension_, {"odat", "ogr"})) {
         packingVersion.setMemoryOrder(true);
-        if (TagTextInMemoryOrder(packingVersion.value()) == "VR34") {
+        if (packingVersion.toString() == "VR34") {
             creator_ = kThisProgram;
             highestDataVersion.visibleFlag() = true;
             highestContentVersion.visibleFlag() = true;
