@@ -96,6 +96,8 @@ public:
     bool readTemplateDescriptors();
     bool loadAuxiliaryData();
     bool loadPS2SoundData();
+    // Creates one template per instance descriptor. Not built yet for level data and instance
+    // files, which therefore stop at the companion stage; other kinds succeed at once.
     bool createInstances();
 
     // Header fields in offset order.
