@@ -1,9 +1,9 @@
 #include "cli/PathAliases.h"
 
 #include "cli/ArgumentText.h"
-#include "cli/PendingHookups.h"
 #include "support/FileHandle.h"
 #include "support/Format.h"
+#include "tasks/PS2DiscFolder.h"
 
 #include <filesystem>
 
@@ -108,8 +108,8 @@ bool expandPathTokens(FrontEndState& state)
 
         if (folder.compare(lastSeparator, std::string::npos, "GameDataFolder") == 0) {
             token = folder + SeparatorOf(*path) + "level" + digits + "_Final.dat";
-        } else if (pending::isPS2Folder(folder)) {
-            const auto levelFile = pending::findPS2LevelFile(folder, digits);
+        } else if (PS2DiscFolder::isPS2Folder(folder)) {
+            const auto levelFile = PS2DiscFolder::findPS2LevelFile(folder, digits);
             if (!levelFile) {
                 ReportError("You supplied a path token, " + Quote(token) + ", but level " + digits +
                             " could not be found in the PS2 directory pointed to by alias " + Quote(base) + ".");

@@ -64,7 +64,10 @@ Outcome RunChain(Kind kind, Args args, const std::string& aliasFile)
 class CommandChain : public testing::Test {
 protected:
     TempFolder folder;
-    const std::string aliases = folder.write("aliases.txt", "winr D:\\Oni\\GameDataFolder\\\nplain C:\\plain.dat\n");
+    // A PlayStation 2 disc folder whose listing has no level files.
+    const std::string disc = (folder.write("INDEX.DIR", "heading\n"), folder.path());
+    const std::string aliases =
+        folder.write("aliases.txt", "winr D:\\Oni\\GameDataFolder\\\nplain C:\\plain.dat\ndisc " + disc + "\n");
 };
 
 }  // namespace
@@ -118,6 +121,9 @@ TEST_F(CommandChain, MessagesOfEveryRule)
          "Error: You supplied a path token, \"@plain2\", but the alias \"plain\" does not point to a GameDataFolder "
          "directory. Folder expansion by appending a level number to an alias name is only supported for aliases "
          "that point to a GameDataFolder.\n", false},
+        {line, {"--alias", "{aliases}", "--list", "--source", "@disc4"}, banner,
+         "Error: You supplied a path token, \"@disc4\", but level 4 could not be found in the PS2 directory pointed to "
+         "by alias \"disc\".\n", false},
         {line, {"--alias", "{aliases}", "--list", "--source", "@winr8"}, banner, "", true},
         {line, {"--list", "--alias"}, banner,
          "Error: You didn't pass a value to the option \"--alias/-a\" but it requires a path to a file.\n", false},

@@ -2,6 +2,7 @@
 
 #include "support/TempFolder.h"
 #include "support/CaptureStreams.h"
+#include "support/FileHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -87,4 +88,47 @@ TEST(PathAliases, ExpandsTokensInAnyPosition)
         "x@winr",
     };
     EXPECT_EQ(state.arguments, expected);
+}
+
+TEST(PathAliases, ExpandsLevelsOfAPlayStation2DiscFolder)
+{
+    // An INDEX.DIR entry line is 58 characters: type, name and extension; entry k is the file "k".
+    const auto entry = [](const std::string& type, const std::string& name, const std::string& extension) {
+        std::string line = type;
+        line.resize(4, ' ');
+        line += name;
+        line.resize(44, ' ');
+        line += extension;
+        line.resize(58, ' ');
+        return line + "\n";
+    };
+    TempFolder disc;
+    disc.write("INDEX.DIR", "heading\n" + entry("f", "level1_Final", "dat") + entry("f", "level8_Final", "dat") +
+                                entry("f", "level08_Final", "raw"));
+    TempFolder plain;
+
+    struct Case { std::string token; bool result; std::string expanded; std::string err; };
+    const Case cases[] = {
+        {"@disc8", true, joinPath(disc.path(), "2"), ""},
+        {"@disc1", true, joinPath(disc.path(), "1"), ""},
+        {"@disc08", false, "",
+         "Error: You supplied a path token, \"@disc08\", but level 08 could not be found in the PS2 directory pointed "
+         "to by alias \"disc\".\n"},
+        {"@other3", false, "",
+         "Error: You supplied a path token, \"@other3\", but the alias \"other\" does not point to a GameDataFolder "
+         "directory. Folder expansion by appending a level number to an alias name is only supported for aliases "
+         "that point to a GameDataFolder.\n"},
+    };
+    for (const auto& c : cases) {
+        CaptureStreams capture;
+        FrontEndState state;
+        state.runMode = RunMode::Single;
+        state.pathAliases = {{"disc", disc.path() + "/"}, {"other", plain.path()}};
+        state.arguments = {"--source", c.token};
+        EXPECT_EQ(expandPathTokens(state), c.result) << c.token;
+        if (c.result) {
+            EXPECT_EQ(state.arguments[1], c.expanded);
+        }
+        EXPECT_EQ(capture.err(), c.err);
+    }
 }
