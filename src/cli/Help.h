@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Where the general help sends readers for the detailed documentation.
-inline constexpr std::string_view documentationAddress = "https://pellim.dev/docs";
+inline constexpr std::string_view documentationAddress = "the README.md that comes with Pellim";
 
 void printHelp();
 // The option is named without its leading hyphens, by its long or its short name.
