@@ -194,12 +194,16 @@ std::string_view GetFactoryTableName(int table)
     }
 }
 
-const FactoryEntry* FindFactoryEntry(int table, uint32_t tag)
+const FactoryEntry* FindFactoryEntry(std::span<const FactoryEntry> rows, uint32_t tag)
 {
-    std::span<const FactoryEntry> rows = GetFactoryTable(table);
     auto it = std::lower_bound(rows.begin(), rows.end(), tag,
                                [](const FactoryEntry& row, uint32_t t) { return TagLess(row.tag, t); });
     if (it == rows.end() || it->tag != tag)
         return nullptr;
     return &*it;
+}
+
+const FactoryEntry* FindFactoryEntry(int table, uint32_t tag)
+{
+    return FindFactoryEntry(GetFactoryTable(table), tag);
 }

@@ -43,4 +43,5 @@ std::span<const FactoryEntry> GetFactoryTable(int table);
 std::string_view GetFactoryTableName(int table);
 
 // The row of a tag, found by binary search; null when the table has none.
+const FactoryEntry* FindFactoryEntry(std::span<const FactoryEntry> rows, uint32_t tag);
 const FactoryEntry* FindFactoryEntry(int table, uint32_t tag);
