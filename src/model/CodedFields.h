@@ -1,0 +1,94 @@
+// Fields whose number is read through a pair of maps that the declaring template owns: flag
+// sets, whose bits are named flags, and type codes, whose value names one entry.
+#pragma once
+
+#include "model/FieldT.h"
+
+#include <set>
+
+// Holds the two non-owning maps, which may be null, of a flag set or type code.
+template <typename T>
+class FieldMapped : public FieldT<T> {
+public:
+    FieldMapped(std::string name, int32_t order, bool visible, bool exported, T value,
+                T defaultValue, const IdValueMap* values, const IdNameMap* names)
+        : FieldT<T>(std::move(name), order, visible, exported, value, defaultValue),
+          values_(values), names_(names)
+    {
+    }
+    FieldMapped(std::string name, const FieldOrders& orders, bool visible, bool exported,
+                T value, T defaultValue, const IdValueMap* values, const IdNameMap* names)
+        : FieldT<T>(std::move(name), orders, visible, exported, value, defaultValue),
+          values_(values), names_(names)
+    {
+    }
+
+    void setValues(const IdValueMap* values) { values_ = values; }
+    void setNames(const IdNameMap* names) { names_ = names; }
+    const IdValueMap* valueMap() const { return values_; }
+    const IdNameMap* nameMap() const { return names_; }
+
+private:
+    const IdValueMap* values_;
+    const IdNameMap* names_;
+};
+
+// Whether a flags-class filter ("has none", then terms "has:NAME" and "has no:NAME") holds for
+// the value. A name the map lacks is warned about once per set of warned names.
+bool MatchesFlagFilter(const IdValueMap* values, const IdNameMap* names, uint32_t value,
+                       std::string_view filter, std::string_view fieldName,
+                       std::set<std::string, std::less<>>& warnedNames);
+
+template <typename T>
+class FieldFlagSet : public FieldMapped<T> {
+public:
+    using FieldMapped<T>::FieldMapped;
+    std::string toString() const override;
+    FieldKind kind() const override { return FieldKind::Flags; }
+    bool matchesFilter(std::string_view filter) const override;
+    const IdNameMap* flagNames() const override { return this->nameMap(); }
+    bool testFlag(int32_t id) const;
+};
+
+template <typename T>
+class FieldTypeCode : public FieldMapped<T> {
+public:
+    using FieldMapped<T>::FieldMapped;
+    std::string toString() const override;
+    FieldKind kind() const override { return FieldKind::TypeCode; }
+    bool matchesFilter(std::string_view filter) const override;
+    const IdNameMap* typeNames() const override { return this->nameMap(); }
+    // The id whose code is the value; 0 when no id has it.
+    int32_t typeId() const;
+};
+
+extern template class FieldFlagSet<uint16_t>;
+extern template class FieldFlagSet<uint32_t>;
+extern template class FieldTypeCode<uint8_t>;
+extern template class FieldTypeCode<uint16_t>;
+extern template class FieldTypeCode<uint32_t>;
+
+class FieldFlagSet16 : public FieldFlagSet<uint16_t> {
+public:
+    using FieldFlagSet::FieldFlagSet;
+};
+
+class FieldFlagSet32 : public FieldFlagSet<uint32_t> {
+public:
+    using FieldFlagSet::FieldFlagSet;
+};
+
+class FieldTypeCode8 : public FieldTypeCode<uint8_t> {
+public:
+    using FieldTypeCode::FieldTypeCode;
+};
+
+class FieldTypeCode16 : public FieldTypeCode<uint16_t> {
+public:
+    using FieldTypeCode::FieldTypeCode;
+};
+
+class FieldTypeCode32 : public FieldTypeCode<uint32_t> {
+public:
+    using FieldTypeCode::FieldTypeCode;
+};

@@ -1,0 +1,86 @@
+// One typed value of a record: its display name, its position and byte offset in each of the
+// five variants, the flags that govern listing and export, and a value with its default.
+#pragma once
+
+#include "support/IdMaps.h"
+#include "support/Numbers.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+enum class FieldKind : int32_t {
+    Number = 0,
+    Bool = 1,
+    String = 2,
+    Flags = 3,
+    TypeCode = 4,
+    Date = 5,
+    Tag = 6,
+    Link = 7,
+    Offset = 8,
+    Checksum = 9,
+    Data = 10,
+};
+
+// One entry per variant, indexed by formatVersion; -1 where the field does not exist.
+using FieldOrders = std::array<int32_t, 5>;
+
+// Gives the name of the instance with an index; used to resolve links.
+using InstanceNameLookup = std::function<std::string(uint32_t index)>;
+
+class Field {
+public:
+    Field(std::string name, int32_t order, bool visible, bool exported);
+    Field(std::string name, const FieldOrders& orders, bool visible, bool exported);
+    virtual ~Field() = default;
+
+    virtual FieldValue* valueVariant() = 0;
+    virtual const FieldValue* valueVariant() const = 0;
+    virtual FieldValue* defaultVariant() = 0;
+    virtual const FieldValue* defaultVariant() const = 0;
+    virtual std::string toString() const = 0;
+    virtual FieldKind kind() const = 0;
+    virtual bool matchesFilter(std::string_view filter) const;
+    virtual uint32_t byteSize() const { return 0; }
+    virtual uint32_t variableDataLength() const { return 0; }
+    virtual uint32_t readSize() const { return 0; }
+    virtual bool isLinkSet() const { return false; }
+    virtual void resolveLink(const InstanceNameLookup& /*lookup*/) {}
+    virtual bool useDefaultOnExport() const { return false; }
+    virtual const IdNameMap* typeNames() const { return nullptr; }
+    virtual const IdNameMap* flagNames() const { return nullptr; }
+
+    const std::string& name() const { return name_; }
+    // The offset of the current variant; a variant outside 0 to 4 gets a slot of its own, so a
+    // field of an unidentified file never reaches outside the five.
+    int32_t& currentOffset();
+    int32_t offsetFor(int32_t variant) const;
+    int32_t orderFor(int32_t variant) const;
+    void setOffset(int32_t offset);
+    void setFormatVersion(int32_t variant);
+    int32_t getSourceFormatVersion() const { return sourceFormatVersion_; }
+    int32_t getFormatVersion() const { return formatVersion_; }
+    bool& visibleFlag() { return visible_; }
+    bool& exportedFlag() { return exported_; }
+    bool visibleFlag() const { return visible_; }
+    bool exportedFlag() const { return exported_; }
+
+protected:
+    Field(const Field&) = default;
+    Field(Field&&) = default;
+    Field& operator=(const Field&) = default;
+    Field& operator=(Field&&) = default;
+
+private:
+    std::string name_;
+    FieldOrders orders_;
+    FieldOrders offsets_{-1, -1, -1, -1, -1};
+    bool visible_;
+    bool exported_;
+    int32_t sourceFormatVersion_ = 5;
+    int32_t formatVersion_ = 1;
+    int32_t unknownVariantOffset_ = -1;
+};

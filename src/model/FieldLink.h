@@ -1,0 +1,31 @@
+// A link to another instance of the same file. As read, the value is the link word: bit 0 set
+// when the link is in use, the target's instance index in bits 8 to 31. Resolving keeps the
+// index alone as the value and looks up the target's name.
+#pragma once
+
+#include "model/FieldT.h"
+
+class FieldLink : public FieldT<uint32_t> {
+public:
+    FieldLink(std::string name, int32_t order, bool visible, bool exported, uint32_t value,
+              uint32_t defaultValue, uint32_t exportValue);
+    FieldLink(std::string name, const FieldOrders& orders, bool visible, bool exported,
+              uint32_t value, uint32_t defaultValue, uint32_t exportValue);
+
+    std::string toString() const override;
+    FieldKind kind() const override { return FieldKind::Link; }
+    bool matchesFilter(std::string_view filter) const override;
+    bool isLinkSet() const override { return isSet_; }
+    // Call once, after the record is read: a second call would shift the index again.
+    void resolveLink(const InstanceNameLookup& lookup) override;
+
+    const std::string& targetName() const { return targetName_; }
+    // The word the export writes for a link in use, in place of the value.
+    uint32_t& exportValue() { return std::get<uint32_t>(exportValue_); }
+    FieldValue* exportVariant() { return &exportValue_; }
+
+private:
+    FieldValue exportValue_;
+    bool isSet_ = false;
+    std::string targetName_;
+};

@@ -1,0 +1,44 @@
+#include "support/ReadNumFromFile.h"
+
+#include <bit>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+bool ReadNumFromFile(FieldValue& value, FileHandle& file, std::optional<uint64_t> offset,
+                     std::optional<uint64_t> size)
+{
+    using Form = FileHandle::SpanForm;
+    if (value.valueless_by_exception())
+        return false;
+    return std::visit(
+        [&](auto& held) -> bool {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_arithmetic_v<T>) {
+                const auto bytes = file.getSpan(Form::FixedCount, sizeof(T), offset);
+                if (!bytes || bytes->size() < sizeof(T))
+                    return false;
+                const uint64_t number = BytesToNum(bytes->first(sizeof(T)));
+                if constexpr (std::is_same_v<T, float>)
+                    held = std::bit_cast<float>(static_cast<uint32_t>(number));
+                else
+                    held = static_cast<T>(number);
+                return true;
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                const auto bytes = file.getSpan(Form::UpToNul, std::nullopt, offset);
+                held.assign(bytes->begin(), bytes->end());
+                return true;
+            } else if constexpr (std::is_same_v<T, ByteArray>) {
+                if (!size || *size == 0)
+                    return false;
+                const auto bytes = file.getSpan(Form::FixedCount, size, offset);
+                if (!bytes || bytes->size() != *size)
+                    return false;
+                held.assign(bytes->begin(), bytes->end());
+                return true;
+            } else {
+                return false; // a byte view points into memory owned elsewhere
+            }
+        },
+        value);
+}

@@ -1,0 +1,63 @@
+// A fresh folder under the system's temporary folder for one test, removed with everything in
+// it when the test ends.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::random_device random;
+        std::error_code ec;
+        const auto base = std::filesystem::temp_directory_path(ec);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = base / ("pellim-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_, ec))
+                return;
+        }
+        path_.clear();
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path() const { return path_.string(); }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+    // Writes the bytes to the named file and returns its path.
+    std::string write(std::string_view name, std::string_view bytes) const
+    {
+        std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file(name);
+    }
+    std::string write(std::string_view name, const std::vector<uint8_t>& bytes) const
+    {
+        return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    // The file's bytes, or "<missing>" when it cannot be read.
+    std::string read(std::string_view name) const
+    {
+        std::ifstream in(path_ / name, std::ios::binary);
+        if (!in)
+            return "<missing>";
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path path_;
+};
