@@ -3,6 +3,7 @@
 #include "model/Template.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <variant>
@@ -36,12 +37,46 @@ uint64_t RoundUpTo32(uint64_t n)
 
 } // namespace
 
-uint32_t LayoutFields(std::vector<Field*>& fields, int format)
+std::vector<uint64_t> FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields)
 {
-    std::stable_sort(fields.begin(), fields.end(),
-                     [format](const Field* a, const Field* b) { return SortKey(a, format) < SortKey(b, format); });
+    auto byAddress = [](const std::pair<const Field*, uint64_t>& a, const std::pair<const Field*, uint64_t>& b) {
+        return std::less<const Field*>()(a.first, b.first);
+    };
+    std::vector<uint64_t> result;
+    result.reserve(fields.size());
+    std::vector<std::pair<const Field*, uint64_t>> kept;
+    kept.reserve(fields.size());
+    for (const Field* field : fields) {
+        auto it = std::lower_bound(ranks_.begin(), ranks_.end(), std::make_pair(field, uint64_t{0}), byAddress);
+        uint64_t rank = it != ranks_.end() && it->first == field ? it->second : nextRank_++;
+        result.push_back(rank);
+        kept.emplace_back(field, rank);
+    }
+    std::sort(kept.begin(), kept.end(), byAddress);
+    ranks_ = std::move(kept);
+    return result;
+}
+
+uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration)
+{
+    struct Entry {
+        int64_t key;
+        uint64_t rank;
+        Field* field;
+    };
+    std::vector<uint64_t> ranks = declaration.ranksOf(fields);
+    std::vector<Entry> entries;
+    entries.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        entries.push_back({SortKey(fields[i], format), ranks[i], fields[i]});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : a.rank < b.rank;
+    });
+
     uint64_t sum = 0;
-    for (Field* field : fields) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Field* field = entries[i].field;
+        fields[i] = field;
         field->setFormatVersion(format);
         if (field->orderFor(format) < 0) {
             field->currentOffset() = -1;
@@ -65,12 +100,12 @@ FieldOrders ordersExceptAlpha6(int32_t n)
 
 void Template::layoutMainFields(int format)
 {
-    mainSize = LayoutFields(mainFields, format);
+    mainSize = LayoutFields(mainFields, format, mainDeclaration_);
 }
 
 void Template::layoutAuxFields(int format)
 {
-    auxSize = LayoutFields(auxFields, format);
+    auxSize = LayoutFields(auxFields, format, auxDeclaration_);
 }
 
 namespace {

@@ -142,7 +142,7 @@ uint64_t Template::getRawDataOffset() { return 0; }
 bool Template::hasFixedWidthArray() { return fixedArrayCountOffset != 0; }
 bool Template::isRawDataInSep() { return false; }
 
-void Template::resolveLinks(const NameLookup& lookup)
+void Template::resolveLinks(const InstanceNameLookup& lookup)
 {
     if (!lookup)
         return;

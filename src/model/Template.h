@@ -3,11 +3,11 @@
 // virtual operations that subclasses override where their tag needs more.
 #pragma once
 
-#include "model/Field.h"
+#include "model/FieldLayout.h"
+#include "model/Fields.h"
 #include "support/Numbers.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,9 +19,6 @@ using PS2SoundTable = std::map<uint16_t, PS2SoundEntry>;
 
 class Template {
 public:
-    // Maps an instance index to the instance's name, for link resolution.
-    using NameLookup = std::function<std::string(uint32_t)>;
-
     Template(std::string tagPath, std::string instanceName, int formatVersion);
     // The field lists point into the template, so it is never copied or moved.
     Template(const Template&) = delete;
@@ -58,7 +55,7 @@ public:
     void relayoutRawOffsets(uint32_t start);
 
     // Resolves every link of the present main and aux fields; an empty lookup does nothing.
-    void resolveLinks(const NameLookup& lookup);
+    void resolveLinks(const InstanceNameLookup& lookup);
 
     // Indented lines of the visible fields whose names match the pattern ("-" stands for any
     // run of characters) and whose values pass the value filter; both empty = all.
@@ -108,6 +105,9 @@ protected:
     static void readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base);
 
 private:
+    FieldDeclarationOrder mainDeclaration_;
+    FieldDeclarationOrder auxDeclaration_;
+
     // Walks the variable-width object list of the raw data and builds its objects.
     void readVariableWidthList(ByteView pool);
 };

@@ -1,5 +1,4 @@
 #include "model/FieldLayout.h"
-#include "model/NumericFields.h"
 #include "model/Template.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +59,9 @@ TEST(FieldLayout, OffsetsFollowTheOrdersOfEachVariant)
         }
         EXPECT_EQ(t.getMainSize(), c0.size) << "variant " << c0.format;
         // The absent field is placed after every present one, so readers stop there.
-        if (c0.format == 0)
+        if (c0.format == 0) {
             EXPECT_EQ(t.mainFields.back(), b);
+        }
     }
     // Every variant keeps its own offsets; the first layout is the source variant.
     EXPECT_EQ(OffsetsOf(*b), (std::array<int32_t, 5>{-1, 12, -1, 12, -1}));
@@ -186,4 +186,17 @@ TEST(FieldLayout, RelayoutKeepsTheKindOfAnOffsetFieldsDefault)
     t.relayoutRawOffsets(0x1234);
     EXPECT_EQ(small.defaultValue(), 0x1234);
     EXPECT_EQ(small.byteSize(), 2u);
+}
+
+TEST(FieldLayout, FieldsAddedAfterALayoutRankAfterTheEarlierOnes)
+{
+    LayoutTemplate t;
+    Field* a = t.add32("a", {9, 2, 2, 2, 2});
+    Field* b = t.add32("b", {2, 2, 2, 2, 2});
+    t.layoutMainFields(0); // b before a
+    Field* c = t.add32("c", {2, 2, 2, 2, 2});
+    t.layoutMainFields(1);
+    EXPECT_EQ(a->offsetFor(1), 8);
+    EXPECT_EQ(b->offsetFor(1), 12);
+    EXPECT_EQ(c->offsetFor(1), 16);
 }

@@ -9,7 +9,7 @@ TEST(TemplateCatchAll, KeepsThePacketAfterItsHeaderAsOneBlob)
     for (const Case& c : {Case{8, 0}, Case{9, 1}, Case{40, 32}}) {
         TemplateCatchAll t("ABNA", "thing", 1);
         ByteArray packet(c.size);
-        for (size_t i = 0; i < c.size; ++i)
+        for (size_t i = 8; i < c.size; ++i)
             packet[i] = static_cast<uint8_t>(i);
         packet[1] = 0x12; // index 0x1200 >> 8
         packet[7] = 0x0A; // level 0x0A000000 >> 25

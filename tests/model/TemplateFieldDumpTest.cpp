@@ -1,4 +1,3 @@
-#include "model/NumericFields.h"
 #include "model/Template.h"
 #include "model/TemplateFieldDump.h"
 #include "support/CaptureStreams.h"
@@ -61,7 +60,7 @@ TEST(TemplateFieldDump, ListsPresentVisibleMatchingFields)
         {false, "", "",
          "  index: 0\n  level: 5\n  texture flags: 15\n  after: 0\n  aux count: 3\n"},
         {true, "", "",
-         "  index (0x0): 0\n  level (0x4): 5\n  texture flags (0x8): 1,500\n  after (0x10): 0\n"
+         "  index (0x0): 0\n  level (0x4): 5\n  texture flags (0x8): 15\n  after (0x10): 0\n"
          "  aux count (0x0): 3\n"},
         {false, "-flags", "", "  texture flags: 15\n"},
         {false, "-", ">10", "  texture flags: 15\n"},

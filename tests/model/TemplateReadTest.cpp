@@ -1,6 +1,6 @@
-#include "model/NumericFields.h"
 #include "model/Template.h"
 #include "support/CaptureStreams.h"
+#include "support/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +285,33 @@ TEST(TemplateRead, BaseDefaults)
     EXPECT_EQ(t.getFixedSize(), 42u);
     EXPECT_EQ(t.indexForWriting.orderFor(1), -1);
     EXPECT_EQ(t.levelForWriting.name(), "level (for writing)");
+}
+
+TEST(TemplateRead, ResolveLinksCoversPresentMainAndAuxFields)
+{
+    Template t("TEST", "links", 1);
+    FieldLink mainLink("main link", 2, true, true, 0u, 0u, 0u);
+    FieldLink absentLink("absent link", ordersAlpha6Only(3), true, true, 0u, 0u, 0u);
+    FieldLink auxLink("aux link", 0, true, true, 0u, 0u, 0u);
+    t.mainFields.insert(t.mainFields.end(), {&mainLink, &absentLink});
+    t.auxFields.push_back(&auxLink);
+    t.layoutMainFields(1);
+    t.layoutAuxFields(1);
+    mainLink.value() = (42u << 8) | 1;
+    absentLink.value() = (7u << 8) | 1;
+    auxLink.value() = (9u << 8) | 1;
+
+    t.resolveLinks(InstanceNameLookup{}); // an empty lookup does nothing
+    EXPECT_EQ(mainLink.value(), (42u << 8) | 1);
+
+    std::vector<uint32_t> asked;
+    t.resolveLinks([&](uint32_t i) {
+        asked.push_back(i);
+        return "target " + std::to_string(i);
+    });
+    EXPECT_EQ(mainLink.value(), 42u);
+    EXPECT_EQ(mainLink.targetName(), "target 42");
+    EXPECT_EQ(auxLink.value(), 9u);
+    EXPECT_EQ(absentLink.value(), (7u << 8) | 1); // not in this variant, so not resolved
+    EXPECT_EQ(asked, (std::vector<uint32_t>{42, 9}));
 }
