@@ -5,6 +5,7 @@
 #include "support/ValueTexts.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -62,7 +63,6 @@ std::optional<int32_t> FindIdByName(const IdNameMap& names, std::string_view nam
             return id;
     return std::nullopt;
 }
-}
 
 bool MatchesFlagFilter(const IdValueMap* values, const IdNameMap* names, uint32_t value,
                        std::string_view filter, std::string_view fieldName,
@@ -90,6 +90,7 @@ bool MatchesFlagFilter(const IdValueMap* values, const IdNameMap* names, uint32_
             return false;
     }
     return true;
+}
 }
 
 template <typename T>

@@ -4,8 +4,6 @@
 
 #include "model/FieldT.h"
 
-#include <set>
-
 // Holds the two non-owning maps, which may be null, of a flag set or type code.
 template <typename T>
 class FieldMapped : public FieldT<T> {
@@ -33,18 +31,14 @@ private:
     const IdNameMap* names_;
 };
 
-// Whether a flags-class filter ("has none", then terms "has:NAME" and "has no:NAME") holds for
-// the value. A name the map lacks is warned about once per set of warned names.
-bool MatchesFlagFilter(const IdValueMap* values, const IdNameMap* names, uint32_t value,
-                       std::string_view filter, std::string_view fieldName,
-                       std::set<std::string, std::less<>>& warnedNames);
-
 template <typename T>
 class FieldFlagSet : public FieldMapped<T> {
 public:
     using FieldMapped<T>::FieldMapped;
     std::string toString() const override;
     FieldKind kind() const override { return FieldKind::Flags; }
+    // "has none", or terms "has:NAME" and "has no:NAME" that must all hold. A name the map
+    // lacks is warned about once per class for the whole run.
     bool matchesFilter(std::string_view filter) const override;
     const IdNameMap* flagNames() const override { return this->nameMap(); }
     bool testFlag(int32_t id) const;

@@ -26,8 +26,9 @@ FileHandle::FileHandle(std::string path, int mode, int verbosity)
         return;
 
     const auto native = TextToPath(path_);
-    std::error_code ec;
-    exists_ = native ? fs::exists(*native, ec) : (ec = BadPathError(), false);
+    std::error_code ec = native ? std::error_code() : BadPathError();
+    if (native)
+        exists_ = fs::exists(*native, ec);
     if (ec) {
         exists_ = false;
         if (verbosity_ >= 1)
