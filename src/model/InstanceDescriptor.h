@@ -1,0 +1,28 @@
+// One entry of the instance descriptor table: where an instance's data lies, its name, tag
+// and flags. Windows alpha 6 entries also carry a template checksum and a creation date.
+#pragma once
+
+#include "model/Fields.h"
+#include "support/DescriptorFlags.h"
+
+#include <array>
+
+struct InstanceDescriptor {
+    FieldChecksum templateChecksum{"template checksum", -1, true, true, 0, 0};
+    FieldTag tag{"tag", -1, true, true, 0, 0, false};
+    FieldOffset dataOffset{"data offset", -1, true, true, 0, 0};
+    FieldOffset nameOffset{"name offset", -1, true, true, 0, 0};
+    FieldSize32 dataSize{"data size", -1, true, true, 0, 0};
+    FieldFlagSet32 descriptorFlags{"descriptor flags", -1, true, true, 0, 0, &descriptorFlagBits, &descriptorFlagNames};
+    FieldDate32 creationDate{"creation date", -1, true, true, 0, 0};
+
+    // The fields in record order.
+    std::array<Field*, 7> fields()
+    {
+        return {&templateChecksum, &tag, &dataOffset, &nameOffset, &dataSize, &descriptorFlags, &creationDate};
+    }
+    std::array<const Field*, 7> fields() const
+    {
+        return {&templateChecksum, &tag, &dataOffset, &nameOffset, &dataSize, &descriptorFlags, &creationDate};
+    }
+};
