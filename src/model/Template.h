@@ -5,17 +5,14 @@
 
 #include "model/FieldLayout.h"
 #include "model/Fields.h"
+#include "model/PS2SoundTable.h"
 #include "support/Numbers.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-struct PS2SoundEntry;
-using PS2SoundTable = std::map<uint16_t, PS2SoundEntry>;
 
 class Template {
 public:

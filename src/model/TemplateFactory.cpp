@@ -1,12 +1,12 @@
 #include "model/TemplateFactory.h"
 
+#include "model/GameData.h"
 #include "model/Template.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 #include "templates/TemplateCatchAll.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string_view>
 #include <vector>
 
@@ -14,12 +14,6 @@ namespace {
 
 constexpr int sampleFormatVersion = 3; // PC 1.1
 constexpr const char* sampleName = "<temp>";
-
-std::string TagText(uint32_t tag)
-{
-    return txt::format("{}{}{}{}", static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
-                       static_cast<char>(tag >> 8), static_cast<char>(tag));
-}
 
 struct ChainLink {
     int table;
@@ -62,7 +56,7 @@ std::optional<FactoryEntryInfo> getFactoryEntryInfo(int table, size_t row, const
     const FactoryEntry& entry = tables[table][row];
     FactoryEntryInfo info;
     info.tableName = std::string(GetFactoryTableName(table));
-    info.tagText = TagText(entry.tag);
+    info.tagText = tagToString(entry.tag);
     info.hasTemplate = entry.create != nullptr;
     if (entry.create) {
         std::unique_ptr<Template> sample = entry.create(sampleName, sampleFormatVersion);
@@ -96,10 +90,10 @@ std::unique_ptr<Template> CreateTemplateForTagPath(const std::string& tagPath, c
     std::vector<ChainLink> chain = ParseTagPath(tagPath);
     if (chain.empty())
         return nullptr;
-    const std::string tagText = TagText(chain.front().tag);
+    const std::string tagText = tagToString(chain.front().tag);
     // A catch-all keeps the instance's own tag (BINA for every BINA path), so that filters and
     // export see the instance as what it is.
-    const std::string ownTag = TagText(chain.back().tag);
+    const std::string ownTag = tagToString(chain.back().tag);
     auto catchAll = [&] { return std::make_unique<TemplateCatchAll>(ownTag, instanceName, formatVersion); };
 
     if (expectedChecksum != 0 && formatVersion >= 0 && formatVersion < 5) {
