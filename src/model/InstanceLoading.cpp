@@ -45,10 +45,11 @@ bool GameData::createInstances()
     for (const TemplateDescriptor& descriptor : templateDescriptors_)
         checksums[descriptor.tag.value()] = descriptor.templateChecksum.value();
 
-    // Packets are views into the file's bytes, so the whole file is cached once, up front.
+    // Packets are views into the file's bytes, so the whole file is cached once, up front. The
+    // view is taken afresh where it is used, as a name lookup may read the file too.
     const auto fileSize = static_cast<uint64_t>(std::max<int64_t>(file_.size(), 0));
     file_.ensureCached(fileSize);
-    const ByteView fileBytes(file_.cache());
+    const auto fileBytes = [this] { return ByteView(file_.cache()); };
 
     // The pool in which a BINA instance keeps its sub-tag.
     const ByteArray& binaPool =
@@ -65,7 +66,7 @@ bool GameData::createInstances()
 
         std::string tagPath = tagToString(tag);
         if (tag == binaTag) {
-            const uint64_t r = ReadPoolWord(fileBytes, uint64_t{dataBlockOffset.value()} + dataOffset + 4);
+            const uint64_t r = ReadPoolWord(fileBytes(), uint64_t{dataBlockOffset.value()} + dataOffset + 4);
             const uint32_t subTag = ReadPoolWord(binaPool, r);
             if (subTag != objcTag) {
                 tagPath = "BINA/" + tagToString(subTag);
@@ -91,7 +92,8 @@ bool GameData::createInstances()
         if (instance->isPlaceholder) {
             instance->index.value() = static_cast<uint32_t>(i);
         } else {
-            if (packetStart > fileBytes.size() || packetSize > fileBytes.size() - packetStart) {
+            const ByteView bytes = fileBytes();
+            if (packetStart > bytes.size() || packetSize > bytes.size() - packetStart) {
                 ReportError("Instance " + Quote(name) + " claims to have data that extends beyond the end of the file.");
                 return false;
             }
@@ -99,7 +101,7 @@ bool GameData::createInstances()
                 ReportError("Failed to create data span for instance.");
                 return false;
             }
-            instance->readInstanceData(fileBytes.subspan(packetStart, packetSize));
+            instance->readInstanceData(bytes.subspan(packetStart, packetSize));
             if (instance->hasRawData) {
                 const ByteArray& pool = fileKind_ == kInstanceFile ? auxBytes_
                                         : instance->isRawDataInSep() ? separateBytes_
