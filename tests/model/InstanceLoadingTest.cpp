@@ -6,6 +6,8 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "support/CaptureStreams.h"
+#include "support/FileHandle.h"
+#include "tasks/PS2DiscFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +227,31 @@ TEST(InstanceLoading, CompanionFilesAloneHaveNoInstances)
     const Loaded loaded = Load(temp.write("level.raw", FixtureBytes{1, 2, 3}));
     EXPECT_EQ(loaded.data->loadStage(), 8);
     EXPECT_TRUE(loaded.data->instances().empty());
+}
+
+TEST(InstanceLoading, APlayStation2LevelKeepsOnlyItsPaletteAndSoundTable)
+{
+    // disc/INDEX.DIR lists the level, its raw, separate and palette files; the sounds of level
+    // 13 lie in disc/SOUNDS/LEVEL13.
+    TempFolder temp;
+    const std::string disc = temp.file("disc");
+    GameDataFixture fixture;
+    fixture.variant = Variant::PS2;
+    fixture.instances = {{"ABNA", "thing", 0, {1, 2}}};
+    WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw", {1}),
+                           DiscFile("level13_Final", "sep", {2}), DiscFile("level13_palette", "pal", {7, 8, 9})});
+    WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 13, {{1, 2, 0}}, {0x10, 0x11}, {0x20, 0x21});
+    PS2FileContext context{PS2DiscFolder::lookUpPS2FileName(disc, 1).value_or(""), PS2DiscFolder::buildPS2FileMap(disc),
+                           PS2DiscFolder::findSoundsFolder(disc)};
+
+    CaptureStreams capture;
+    GameData data(joinPath(disc, "1"), 9, context);
+    ASSERT_EQ(data.loadStage(), 8) << capture.err();
+    EXPECT_EQ(data.instances().size(), 1u);
+    EXPECT_TRUE(data.rawBytes().empty());
+    EXPECT_TRUE(data.separateBytes().empty());
+    EXPECT_TRUE(data.ps2SoundRaw().empty());
+    EXPECT_TRUE(data.ps2SoundSeparate().empty());
+    EXPECT_EQ(data.paletteBytes(), (FixtureBytes{7, 8, 9}));
+    EXPECT_EQ(data.ps2SoundTable().size(), 1u);
 }
