@@ -1,9 +1,7 @@
-#include "support/Format.h"
+#include "cli/Program.h"
+#include "support/Platform.h"
 
-#include <cstdio>
-
-int main()
+int main(int argc, char** argv)
 {
-    txt::print("pellim\n");
-    return 0;
+    return RunProgram(ProgramArguments(argc, argv));
 }

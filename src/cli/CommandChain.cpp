@@ -1,0 +1,30 @@
+#include "cli/CommandChain.h"
+
+#include "cli/Arguments.h"
+#include "cli/CommandChecks.h"
+#include "cli/OptionParsers.h"
+#include "cli/Help.h"
+#include "cli/PathAliases.h"
+
+CommandCallbacks buildCommandCallbacks(FrontEndState& state)
+{
+    CommandCallbacks steps;
+    if (state.runMode == RunMode::Batch)
+        steps.emplace_back([&state] { return joinQuotedArguments(state.arguments); });
+    else
+        steps.emplace_back([&state] { return printSessionBanner(state); });
+    for (auto step : {expandPathTokens, checkDuplicateOptions, checkCompanions, parseFilterOptions, parseListOptions,
+                      parseDisplayScale, parseOverwritePolicy, parseSanitizePolicy, parseTaskAndValues,
+                      checkSourceAndDestination})
+        steps.emplace_back([&state, step] { return step(state); });
+    // Running the task joins the chain here as its last step.
+    return steps;
+}
+
+bool runCommand(const CommandCallbacks& callbacks)
+{
+    for (const auto& step : callbacks)
+        if (!step())
+            return false;
+    return true;
+}
