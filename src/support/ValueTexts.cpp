@@ -1,6 +1,7 @@
 #include "support/ValueTexts.h"
 
 #include "support/Format.h"
+#include "support/Platform.h"
 
 #include <ctime>
 #include <optional>
@@ -114,7 +115,7 @@ std::string Date32ToText(uint32_t value)
 {
     std::time_t seconds = static_cast<std::time_t>(value);
     std::tm local{};
-    if (!localtime_r(&seconds, &local))
+    if (!ToLocalTime(seconds, local))
         return "Failed to obtain the local time.";
     char buffer[25];
     if (std::strftime(buffer, sizeof buffer, "%F %r", &local) == 0)

@@ -3,41 +3,10 @@
 #include "cli/RunTask.h"
 
 #include "cli/OptionTable.h"
+#include "support/ScopedEnvironment.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
 
-namespace {
-
-// Sets (or, with no value, removes) an environment variable while it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-} // namespace
 
 TEST(RunTask, TerminalKindFromTheEnvironment)
 {

@@ -1,10 +1,14 @@
 #include "e2e/EndToEndFixture.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace {
 
@@ -28,19 +32,29 @@ void WriteLevel(const std::string& base, Variant variant)
     WriteFixtureFile(base + ".sep", FixtureBytes{0});
 }
 
-std::string ReadWhole(const std::string& path)
+// The file's text, with Windows line ends read as plain "\n".
+std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+#ifdef _WIN32
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+#endif
+    return text;
 }
 
-// The argument in single quotes for the shell.
+// The argument quoted for the command interpreter (the tests' arguments hold no quotes).
 std::string ShellQuoted(const std::string& text)
 {
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+#endif
 }
 
 } // namespace
@@ -83,18 +97,41 @@ std::string EndToEndFiles::write(const std::string& name, const std::string& tex
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments)
 {
     const std::string out = folder + "/.stdout", err = folder + "/.stderr";
-    std::string command = "cd " + ShellQuoted(folder) + " && " + ShellQuoted(PELLIM_BINARY);
+    std::string command = ShellQuoted(PELLIM_BINARY);
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);
-    command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
+#ifdef _WIN32
+    command = "cd /d " + ShellQuoted(folder) + " && " + command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) +
+              " <NUL";
+    // The command interpreter drops the outermost pair of quotes.
+    command = "\"" + command + "\"";
+#else
+    command = "cd " + ShellQuoted(folder) + " && " + command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) +
+              " </dev/null";
+#endif
     // The tool's choice of image display must not depend on the terminal the tests run in.
-    command = "env -u WEZTERM_EXECUTABLE -u TERM_PROGRAM sh -c " + ShellQuoted(command);
+    const ScopedEnvironment wezterm("WEZTERM_EXECUTABLE", std::nullopt);
+    const ScopedEnvironment program("TERM_PROGRAM", std::nullopt);
     const int status = std::system(command.c_str());
     ToolRun run;
-    run.out = ReadWhole(out);
-    run.err = ReadWhole(err);
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+#ifdef _WIN32
+    run.exitCode = status;
+#else
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     return run;
+}
+
+std::string NativePath(std::string path)
+{
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+#endif
+    return path;
 }
 
 std::string WithoutTime(std::string text)

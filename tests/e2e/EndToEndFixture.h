@@ -32,5 +32,8 @@ struct ToolRun {
 // Runs the tool with the arguments in the folder, with no standard input.
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments);
 
+// The path with the platform's own separators, as the tool spells the paths it builds.
+std::string NativePath(std::string path);
+
 // The start banner's time replaced by "<time>", so that outputs can be compared.
 std::string WithoutTime(std::string text);

@@ -57,18 +57,18 @@ TEST(EndToEnd, InstanceListsOverEveryKindOfSource)
          kBanner + kTexturesOfPC11, "", 0},
         {"folder: its dat files in natural order, separated",
          {"--list", "--source", "GameDataFolder", "--filter-tag", "ONCC"},
-         kBanner + "Opened GameDataFolder/level2_Final.dat.\nOpened GameDataFolder/level10_Final.dat.\n"
+         kBanner + "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"
                    "Printing filtered instance list for level2_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n" +
              kSeparator +
              "Printing filtered instance list for level10_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n",
          "", 0},
         {"PlayStation 2 disc folder", {"--list", "--source", "disc", "--filter-name", "-"},
-         kBanner + "Opened disc/1.\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n" +
+         kBanner + "Opened " + NativePath("disc/1") + ".\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n" +
              FullList("level1_Final.dat"),
          "", 0},
         {"level tokens of a GameDataFolder and a disc folder",
          {"--alias", "aliases.txt", "--list", "--source", "@gdf10", "@disc1", "--filter-tag", "ONCC"},
-         kBanner + "Opened GameDataFolder/level10_Final.dat.\nOpened disc/1.\n"
+         kBanner + "Opened " + NativePath("GameDataFolder/level10_Final.dat") + ".\nOpened " + NativePath("disc/1") + ".\n"
                    "PlayStation 2 name lookup performed: real file name is level1_Final.dat.\n"
                    "Printing filtered instance list for level10_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n" +
              kSeparator +
@@ -104,8 +104,8 @@ TEST(EndToEnd, WhatATaskFindsDoesNotChangeTheExitCode)
          "", 0},
         {"template list across a disc and a folder",
          {"--alias", "aliases.txt", "--list-templates", "--source", "@disc1", "GameDataFolder"},
-         kBanner + "Opened disc/1.\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n"
-                   "Opened GameDataFolder/level2_Final.dat.\nOpened GameDataFolder/level10_Final.dat.\n"
+         kBanner + "Opened " + NativePath("disc/1") + ".\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n"
+                   "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"
                    "Printing template list for 3 files.\nAKEV: 0x0\nONCC: 0x0\nTXMP: 0x0\n",
          "", 0},
         {"a task this build does not have", {"--compliance"}, kBanner,
