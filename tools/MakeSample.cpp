@@ -3,9 +3,8 @@
 //
 //   pellim_sample FOLDER [INSTANCES [RAW_BYTES]]
 //
-// Without counts the level holds a few dozen instances of several tags (textures, sounds of
-// subtitles, animation events, object animations, a level record), among them unnamed
-// instances and placeholders. With counts it holds that many instances, in the same mix of
+// Without counts the level holds a few dozen instances of several tags (TXMP, OBAN, AKEV, SUBT,
+// WMDD and one ONLV), among them unnamed instances and placeholders. With counts it holds that many instances, in the same mix of
 // tags, and a raw data file of that many bytes (shared out among the instances), for
 // benchmarks.
 #include "fixtures/FixtureWriter.h"
