@@ -48,13 +48,15 @@ FixtureBytes InstanceData(uint32_t rawOffset, uint32_t rawSize)
     return data.data;
 }
 
+// The mix of tags, then one level record: instanceCount instances in all.
 GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sample)
 {
     GameDataFixture level;
     level.variant = Variant::PC11;
-    level.instances.reserve(instanceCount + 1);
-    const uint64_t rawShare = instanceCount ? rawBytes / instanceCount : 0;
-    for (uint64_t i = 0; i < instanceCount; ++i) {
+    level.instances.reserve(instanceCount);
+    const uint64_t mixed = instanceCount - 1;
+    const uint64_t rawShare = mixed ? rawBytes / mixed : 0;
+    for (uint64_t i = 0; i < mixed; ++i) {
         const TagMix& mix = kMix[i % kMixSize];
         FixtureInstance instance;
         instance.tag = mix.tag;
@@ -105,8 +107,8 @@ int main(int argc, char** argv)
     uint64_t instances = 40;
     uint64_t rawBytes = 64 * 1024;
     if ((argc >= 3 && !ParseCount(argv[2], instances)) || (argc == 4 && !ParseCount(argv[3], rawBytes)) ||
-        instances == 0 || instances > 1000000 || rawBytes > (uint64_t{1} << 32) - 1) {
-        std::cerr << "Error: INSTANCES must be 1 to 1000000 and RAW_BYTES below 4 GiB.\n";
+        instances < 2 || instances > 100000 || rawBytes > (uint64_t{1} << 32) - 1) {
+        std::cerr << "Error: INSTANCES must be 2 to 100000 (the most a level may hold) and RAW_BYTES below 4 GiB.\n";
         return 1;
     }
 
@@ -119,6 +121,6 @@ int main(int argc, char** argv)
         std::cerr << "Error: Could not write the sample level into " << folder << ".\n";
         return 1;
     }
-    std::cout << "Wrote " << base << ".dat with " << instances + 1 << " instances, and its .raw and .sep files.\n";
+    std::cout << "Wrote " << base << ".dat with " << instances << " instances, and its .raw and .sep files.\n";
     return 0;
 }
