@@ -1,7 +1,6 @@
 #include "support/ValueTexts.h"
 
 #include "support/Format.h"
-#include "support/Platform.h"
 
 #include <ctime>
 #include <optional>
@@ -115,7 +114,7 @@ std::string Date32ToText(uint32_t value)
 {
     std::time_t seconds = static_cast<std::time_t>(value);
     std::tm local{};
-    if (!ToLocalTime(seconds, local))
+    if (!localtime_r(&seconds, &local))
         return "Failed to obtain the local time.";
     char buffer[25];
     if (std::strftime(buffer, sizeof buffer, "%F %r", &local) == 0)
