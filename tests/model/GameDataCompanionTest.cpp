@@ -4,6 +4,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "support/CaptureStreams.h"
+#include "support/FileHandle.h"
 #include "support/Messages.h"
 #include "tasks/PS2DiscFolder.h"
 
@@ -36,10 +37,7 @@ Opened Open(const std::string& path, int32_t stageCount, std::optional<PS2FileCo
     return {std::move(data), capture.out(), capture.err()};
 }
 
-std::string Join(const std::string& folder, const std::string& name)
-{
-    return (std::filesystem::path(folder) / name).string();
-}
+std::string Join(const std::string& folder, const std::string& name) { return joinPath(folder, name); }
 
 const FixtureBytes kRaw = {0xA1, 0xA2, 0xA3};
 const FixtureBytes kSep = {0x5E, 0x5E};
