@@ -1,5 +1,7 @@
 #include "model/GameData.h"
 
+#include "model/Template.h"
+
 #include "support/Format.h"
 #include "support/Messages.h"
 #include "support/ReadNumFromFile.h"
@@ -488,13 +490,4 @@ bool GameData::loadPS2SoundData()
     return true;
 }
 
-// ---- Stage 7: instances ----
-
-bool GameData::createInstances()
-{
-    if (fileKind_ != kLevelData && fileKind_ != kInstanceFile)
-        return true;
-    // Creating templates for the instances is not part of this build yet: the file stays at
-    // the companion stage and the tasks that need instances pass over it.
-    return false;
-}
+// Stage 7, creating the instances, is in InstanceLoading.cpp.

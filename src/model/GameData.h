@@ -13,11 +13,14 @@
 #include "support/Numbers.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class Template;
 
 // The tag's four bytes as characters, most significant byte first.
 std::string tagToString(uint32_t tag);
@@ -96,9 +99,16 @@ public:
     bool readTemplateDescriptors();
     bool loadAuxiliaryData();
     bool loadPS2SoundData();
-    // Creates one template per instance descriptor. Not built yet for level data and instance
-    // files, which therefore stop at the companion stage; other kinds succeed at once.
+    // Creates, reads and links one template per instance descriptor, then releases the
+    // companion pools (InstanceLoading.cpp); kinds other than level data and instance files
+    // succeed at once.
     bool createInstances();
+
+    // The template of one instance, from the factory tables (null only for a malformed tag path).
+    std::unique_ptr<Template> createTemplate(const std::string& tagPath, const std::string& instanceName,
+                                             int32_t format, uint64_t expectedChecksum);
+    // One template per instance descriptor, in descriptor order, once the file is fully loaded.
+    const std::vector<std::unique_ptr<Template>>& instances() const { return instances_; }
 
     // Header fields in offset order.
     FieldChecksum totalChecksum{"total checksum", 0, true, true, 0, 0};
@@ -150,6 +160,7 @@ private:
     std::vector<InstanceDescriptor> instanceDescriptors_;
     std::vector<NameDescriptor> nameDescriptors_;
     std::vector<TemplateDescriptor> templateDescriptors_;
+    std::vector<std::unique_ptr<Template>> instances_;
 
 public:
     // Advisories already given for this file, by tag text.

@@ -3,6 +3,7 @@
 #include "model/GameData.h"
 
 #include "fixtures/FixtureWriter.h"
+#include "fixtures/OpenGameData.h"
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
 #include "support/Messages.h"
@@ -23,18 +24,6 @@ GameDataFixture OneInstance(Variant variant, FixtureBytes packing = PackingTag("
     fixture.packingVersion = std::move(packing);
     fixture.instances = {{"SNDD", "SNDDbeep", 0, {1, 2, 3, 4}}};
     return fixture;
-}
-
-struct Opened {
-    std::unique_ptr<GameData> data;
-    std::string out, err;
-};
-
-Opened Open(const std::string& path, int32_t stageCount, std::optional<PS2FileContext> context = std::nullopt)
-{
-    CaptureStreams capture;
-    auto data = std::make_unique<GameData>(path, stageCount, std::move(context));
-    return {std::move(data), capture.out(), capture.err()};
 }
 
 std::string Join(const std::string& folder, const std::string& name) { return joinPath(folder, name); }
@@ -86,7 +75,7 @@ TEST(GameDataCompanions, LevelFilesLoadTheCompanionsTheirVariantHas)
         for (const auto& [suffix, bytes] : c.beside)
             WriteFixtureFile(stem + suffix, bytes);
 
-        const auto opened = Open(level, kAuxiliaryStage);
+        const auto opened = OpenGameData(level, kAuxiliaryStage);
         const GameData& data = *opened.data;
         EXPECT_EQ(data.loadStage(), c.stage) << c.label;
         EXPECT_EQ(data.rawBytes(), c.raw) << c.label;
@@ -111,7 +100,7 @@ TEST(GameDataCompanions, StageCountSixLeavesTheCompanionsUnread)
     TempFolder temp;
     const std::string level = temp.write("a.dat", OneInstance(Variant::PC11).build());
     temp.write("a.raw", kRaw);
-    const auto opened = Open(level, 6);
+    const auto opened = OpenGameData(level, 6);
     EXPECT_EQ(opened.data->loadStage(), 6);
     EXPECT_TRUE(opened.data->rawBytes().empty());
     EXPECT_EQ(opened.err, ""); // the missing separate file is not looked for
@@ -149,7 +138,7 @@ TEST(GameDataCompanions, AnInstanceFileTakesItsAuxBlockFromItself)
         Bytes bytes;
         bytes.data = fixture.build();
         c.patch(bytes, bytes.size());
-        const auto opened = Open(temp.write(c.fileName, bytes.data), kAuxiliaryStage);
+        const auto opened = OpenGameData(temp.write(c.fileName, bytes.data), kAuxiliaryStage);
         EXPECT_EQ(opened.data->loadStage(), c.stage) << c.label;
         if (c.beyond) {
             EXPECT_EQ(opened.err, "Error: Aux data block in instance file claims to extend beyond the end of the file.\n")
@@ -208,7 +197,7 @@ struct PS2Disc {
 TEST(GameDataPS2, ALevelFindsItsCompanionsAndSoundsThroughTheDiscListing)
 {
     PS2Disc disc;
-    const auto opened = Open(disc.level(), kAuxiliaryStage, disc.context());
+    const auto opened = OpenGameData(disc.level(), kAuxiliaryStage, disc.context());
     const GameData& data = *opened.data;
     EXPECT_EQ(data.loadStage(), 7);
     EXPECT_EQ(data.formatVersion(), 4);
@@ -233,13 +222,13 @@ TEST(GameDataPS2, CompanionsOutsideTheFileMapStopTheStage)
         PS2Disc disc;
         PS2FileContext context = disc.context();
         context.fileMap = nullptr;
-        const auto opened = Open(disc.level(), kAuxiliaryStage, context);
+        const auto opened = OpenGameData(disc.level(), kAuxiliaryStage, context);
         EXPECT_EQ(opened.data->loadStage(), 6);
         EXPECT_EQ(opened.err, "Error: No PS2 file map is available to locate auxiliary file \"level13_Final.raw\".\n");
     }
     {
         PS2Disc disc("level13_Final", false);
-        const auto opened = Open(disc.level(), kAuxiliaryStage, disc.context());
+        const auto opened = OpenGameData(disc.level(), kAuxiliaryStage, disc.context());
         EXPECT_EQ(opened.data->loadStage(), 6);
         EXPECT_EQ(opened.err,
                   "Error: PS2 file map does not contain an entry for auxiliary file \"level13_palette.pal\".\n");
@@ -250,7 +239,7 @@ TEST(GameDataPS2, CompanionsOutsideTheFileMapStopTheStage)
         PS2Disc disc;
         std::error_code ec;
         std::filesystem::remove(Join(disc.disc, "2"), ec);
-        const auto opened = Open(disc.level(), kAuxiliaryStage, disc.context());
+        const auto opened = OpenGameData(disc.level(), kAuxiliaryStage, disc.context());
         EXPECT_EQ(opened.data->loadStage(), 6);
         EXPECT_EQ(opened.err, "Error: Could not find auxiliary file " + Quote(Join(disc.disc, "2"))
                                   + ", so the instances cannot be loaded.\n");
@@ -306,7 +295,7 @@ TEST(GameDataPS2, SoundProblemsAreReportedButTheLevelStillLoads)
         PS2Disc disc(c.stem);
         PS2FileContext context = disc.context();
         c.change(disc, context);
-        const auto opened = Open(disc.level(), kAuxiliaryStage, context);
+        const auto opened = OpenGameData(disc.level(), kAuxiliaryStage, context);
         EXPECT_EQ(opened.data->loadStage(), 7) << c.label;
         EXPECT_EQ(opened.err, c.err(disc)) << c.label;
         EXPECT_EQ(opened.data->ps2SoundTable().empty(), !c.table) << c.label;

@@ -2,6 +2,7 @@
 #include "model/GameData.h"
 
 #include "fixtures/FixtureWriter.h"
+#include "fixtures/OpenGameData.h"
 #include "support/CaptureStreams.h"
 
 #include <functional>
@@ -24,18 +25,6 @@ GameDataFixture ThreeInstances(Variant variant, FixtureBytes packing = PackingTa
         {"ONCC", "ONCCbar", 0, {7}, 0x9999AAAABBBBCCCC, 0x5F000003},
     };
     return fixture;
-}
-
-struct Opened {
-    std::unique_ptr<GameData> data;
-    std::string out, err;
-};
-
-Opened Open(const std::string& path, int32_t stageCount, std::optional<PS2FileContext> context = std::nullopt)
-{
-    CaptureStreams capture;
-    auto data = std::make_unique<GameData>(path, stageCount, std::move(context));
-    return {std::move(data), capture.out(), capture.err()};
 }
 
 } // namespace
@@ -75,7 +64,7 @@ TEST(GameDataIdentification, VariantKindBitnessAndCreatorComeFromChecksumSuffixA
         bytes.data = ThreeInstances(c.variant, c.packing).build();
         c.patch(bytes);
         const std::string path = temp.write(c.fileName, bytes.data);
-        const auto opened = Open(path, 3);
+        const auto opened = OpenGameData(path, 3);
         const GameData& data = *opened.data;
         EXPECT_EQ(data.loadStage(), c.stage) << c.label;
         EXPECT_EQ(data.formatVersion(), c.formatVersion) << c.label;
@@ -93,7 +82,7 @@ TEST(GameDataIdentification, HeaderFieldsAreReadInOffsetOrderAndShownByFileKind)
     TempFolder temp;
     FixtureHeader header;
     ThreeInstances(Variant::PC11).build(nullptr, &header);
-    const auto opened = Open(temp.write("a.dat", ThreeInstances(Variant::PC11).build()), 3);
+    const auto opened = OpenGameData(temp.write("a.dat", ThreeInstances(Variant::PC11).build()), 3);
     const GameData& level = *opened.data;
 
     const auto& fields = level.headerFields();
@@ -120,13 +109,13 @@ TEST(GameDataIdentification, HeaderFieldsAreReadInOffsetOrderAndShownByFileKind)
     GameDataFixture instanceFile = ThreeInstances(Variant::PC11);
     instanceFile.withAux = true;
     instanceFile.aux = {9, 9};
-    const auto onix = Open(temp.write("a.onix", instanceFile.build()), 3);
+    const auto onix = OpenGameData(temp.write("a.onix", instanceFile.build()), 3);
     EXPECT_TRUE(onix.data->auxDataBlockOffset.visibleFlag());
     EXPECT_TRUE(onix.data->auxDataBlockSize.visibleFlag());
     EXPECT_FALSE(onix.data->highestDataVersion.visibleFlag());
 
     // The tool's own 64-bit files keep the packing version in file order and show their dates.
-    const auto odat = Open(temp.write("a.odat", ThreeInstances(Variant::PC11, PackingChars("VR34")).build()), 3);
+    const auto odat = OpenGameData(temp.write("a.odat", ThreeInstances(Variant::PC11, PackingChars("VR34")).build()), 3);
     EXPECT_TRUE(odat.data->packingVersion.memoryOrder());
     EXPECT_EQ(odat.data->packingVersion.toString(), "VR34");
     EXPECT_TRUE(odat.data->highestDataVersion.visibleFlag());
@@ -146,7 +135,7 @@ TEST(GameDataIdentification, HeaderlessFilesPassOnlyWithTheGameSuffixes)
     };
     for (const auto& c : cases) {
         TempFolder temp;
-        const auto opened = Open(temp.write(c.fileName, FixtureBytes(100, 0xAB)), 9);
+        const auto opened = OpenGameData(temp.write(c.fileName, FixtureBytes(100, 0xAB)), 9);
         EXPECT_EQ(opened.data->loadStage(), c.stage) << c.fileName;
         EXPECT_EQ(opened.data->fileKind(), c.kind) << c.fileName;
         EXPECT_EQ(opened.data->bitness(), c.bitness) << c.fileName;
@@ -162,13 +151,13 @@ TEST(GameDataIdentification, FilesThatCannotHoldAHeaderOrDoNotOpen)
     TempFolder temp;
     FixtureBytes bytes = ThreeInstances(Variant::PC11).build();
     bytes.resize(40);
-    const auto small = Open(temp.write("a.dat", bytes), 9);
+    const auto small = OpenGameData(temp.write("a.dat", bytes), 9);
     EXPECT_EQ(small.data->loadStage(), 2);
     EXPECT_EQ(small.err, "Advisory: File suffix indicates this is a level file or an instance file, but it is "
                          "too small to contain a header.\n");
     EXPECT_EQ(small.data->headerSize.value(), 0u);
 
-    const auto missing = Open(temp.file("missing.dat"), 9);
+    const auto missing = OpenGameData(temp.file("missing.dat"), 9);
     EXPECT_EQ(missing.data->loadStage(), 0);
     EXPECT_EQ(missing.data->formatVersion(), 5);
 }
@@ -187,7 +176,7 @@ TEST(GameDataIdentification, APlayStation2DiscFileTakesItsListedName)
         {"level1_Final", "level1_Final", "", 2}, // no suffix: no header is read
     };
     for (const auto& c : cases) {
-        const auto opened = Open(numbered, 3, PS2FileContext{c.listedName, nullptr, ""});
+        const auto opened = OpenGameData(numbered, 3, PS2FileContext{c.listedName, nullptr, ""});
         const GameData& data = *opened.data;
         EXPECT_EQ(data.loadStage(), c.stage) << c.listedName;
         EXPECT_EQ(data.fileName(), c.listedName);
@@ -198,7 +187,7 @@ TEST(GameDataIdentification, APlayStation2DiscFileTakesItsListedName)
                                   + c.listedName + ".\n");
     }
     // A failed lookup leaves the numbered name, which is no game data suffix.
-    const auto unnamed = Open(numbered, 3, PS2FileContext{"", nullptr, ""});
+    const auto unnamed = OpenGameData(numbered, 3, PS2FileContext{"", nullptr, ""});
     EXPECT_EQ(unnamed.data->fileName(), "7");
     EXPECT_EQ(unnamed.data->loadStage(), 2);
     EXPECT_EQ(unnamed.out, "Opened " + numbered + ".\n");
@@ -207,7 +196,7 @@ TEST(GameDataIdentification, APlayStation2DiscFileTakesItsListedName)
 TEST(GameDataDescriptors, WindowsAlpha6EntriesAre32BytesWithChecksumAndDate)
 {
     TempFolder temp;
-    const auto opened = Open(temp.write("a.dat", ThreeInstances(Variant::WinA6).build()), 6);
+    const auto opened = OpenGameData(temp.write("a.dat", ThreeInstances(Variant::WinA6).build()), 6);
     const GameData& data = *opened.data;
     ASSERT_EQ(data.loadStage(), 6);
     ASSERT_EQ(data.instanceDescriptors().size(), 3u);
@@ -229,7 +218,7 @@ TEST(GameDataDescriptors, OtherVariantsRead20ByteEntriesWithoutChecksumOrDate)
     Bytes bytes;
     bytes.data = ThreeInstances(Variant::PC11).build(&layout);
     bytes.putU32(layout.nameTable + 8 + 4, 0xABCD); // runtime pointer of name entry 1
-    const auto opened = Open(temp.write("a.dat", bytes.data), 6);
+    const auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
     const GameData& data = *opened.data;
     ASSERT_EQ(data.loadStage(), 6);
 
@@ -301,7 +290,7 @@ TEST(GameDataDescriptors, TablesBeyondTheLimitsOrTheFileAreRefusedBeforeTheyAreR
         Bytes bytes;
         bytes.data = ThreeInstances(Variant::PC11).build();
         c.patch(bytes);
-        const auto opened = Open(temp.write("a.dat", bytes.data), 6);
+        const auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
         const GameData& data = *opened.data;
         EXPECT_EQ(data.loadStage(), c.stage) << c.label;
         EXPECT_EQ(opened.err, c.err) << c.label;
@@ -324,7 +313,7 @@ TEST(GameDataDescriptors, InstanceNamesComeFromTheNameBlockOrTheTag)
     Bytes bytes;
     bytes.data = ThreeInstances(Variant::PC11).build(&layout, &header);
     bytes.data.pop_back(); // the last name loses its NUL and runs to the end of the file
-    auto opened = Open(temp.write("a.dat", bytes.data), 6);
+    auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
     GameData& data = *opened.data;
     ASSERT_EQ(data.loadStage(), 6);
     EXPECT_EQ(data.getInstanceName(0), "TXMPfoo");
@@ -340,7 +329,7 @@ TEST(GameDataDescriptors, InstanceNamesComeFromTheNameBlockOrTheTag)
                                 static_cast<uint32_t>(0x100000000 - header.nameBlockOffset)}) {
         Bytes patched = bytes;
         patched.putU32(nameOffsetOf0, nameOffset);
-        auto reopened = Open(temp.write("b.dat", patched.data), 6);
+        auto reopened = OpenGameData(temp.write("b.dat", patched.data), 6);
         EXPECT_EQ(reopened.data->getInstanceName(0), "") << nameOffset;
     }
 }
@@ -353,7 +342,7 @@ TEST(GameDataDescriptors, InstancePacketsMustLieInsideTheFile)
     const FixtureBytes original = ThreeInstances(Variant::PC11).build(&layout, &header);
     const size_t dataOffsetOf0 = layout.instanceTable + 4, dataSizeOf0 = layout.instanceTable + 12;
 
-    auto opened = Open(temp.write("a.dat", original), 6);
+    auto opened = OpenGameData(temp.write("a.dat", original), 6);
     const auto packet = opened.data->getInstancePacket(0);
     ASSERT_TRUE(packet);
     EXPECT_EQ(FixtureBytes(packet->begin(), packet->end()), (FixtureBytes{1, 0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 4}));
@@ -383,7 +372,7 @@ TEST(GameDataDescriptors, InstancePacketsMustLieInsideTheFile)
         Bytes bytes;
         bytes.data = original;
         c.patch(bytes);
-        auto reopened = Open(temp.write("b.dat", bytes.data), 6);
+        auto reopened = OpenGameData(temp.write("b.dat", bytes.data), 6);
         const auto view = reopened.data->getInstancePacket(0);
         ASSERT_EQ(view.has_value(), c.inside) << c.label;
         if (view) {

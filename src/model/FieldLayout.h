@@ -1,0 +1,34 @@
+// The layout pass: byte offsets for one variant from the fields' orders, and the two most
+// common order arrays.
+#pragma once
+
+#include "model/Field.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// The order in which the fields of one list were declared. A layout leaves its list sorted for
+// its variant; fields with equal orders must still follow their declaration in the next layout
+// for another variant, so the rank of each field is kept here. A field first seen in a list
+// ranks after every field seen before, in list order.
+class FieldDeclarationOrder {
+public:
+    // Ranks for the fields of the list (new ones added); fields no longer listed are forgotten.
+    std::vector<uint64_t> ranksOf(const std::vector<Field*>& fields);
+
+private:
+    std::vector<std::pair<const Field*, uint64_t>> ranks_; // sorted by field address
+    uint64_t nextRank_ = 0;
+};
+
+// Sorts the list by each field's order in the variant (absent fields last, equal orders in
+// declaration order), gives every present field the running sum of the sizes before it as its
+// offset and every absent field -1, and returns the total size.
+uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration);
+
+// A field that exists in Windows alpha 6 only: {n, -1, -1, -1, -1}.
+FieldOrders ordersAlpha6Only(int32_t n);
+// A field that exists in every variant but Windows alpha 6: {-1, n, n, n, n}.
+FieldOrders ordersExceptAlpha6(int32_t n);

@@ -1,0 +1,128 @@
+// Stage 7 of loading a game data file: one template per instance descriptor, given its bytes
+// and its links, then one pass of every template over the whole instance list.
+#include "model/GameData.h"
+
+#include "model/Template.h"
+#include "model/TemplateFactory.h"
+#include "support/Format.h"
+#include "support/Messages.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr uint32_t binaTag = 0x42494E41; // "BINA"
+constexpr uint32_t objcTag = 0x4F424A43; // "OBJC"
+constexpr uint32_t placeholderFlag = 2;
+constexpr uint32_t unnamedFlag = 1;
+
+// A 32-bit number of a pool, or 0 (after the read error) when it lies outside.
+uint32_t ReadPoolWord(ByteView pool, uint64_t offset)
+{
+    uint32_t value = 0;
+    if (!ReadNum(value, pool, offset))
+        return 0;
+    return value;
+}
+
+} // namespace
+
+std::unique_ptr<Template> GameData::createTemplate(const std::string& tagPath, const std::string& instanceName,
+                                                   int32_t format, uint64_t expectedChecksum)
+{
+    return CreateTemplateForTagPath(tagPath, instanceName, format, expectedChecksum, warnedUnsupported,
+                                    warnedChecksum);
+}
+
+bool GameData::createInstances()
+{
+    if (fileKind_ != kLevelData && fileKind_ != kInstanceFile)
+        return true;
+
+    // Later descriptors of a tag replace the checksum of earlier ones.
+    std::map<uint32_t, uint64_t> checksums;
+    for (const TemplateDescriptor& descriptor : templateDescriptors_)
+        checksums[descriptor.tag.value()] = descriptor.templateChecksum.value();
+
+    // Packets are views into the file's bytes, so the whole file is cached once, up front. The
+    // view is taken afresh where it is used, as a name lookup may read the file too.
+    const auto fileSize = static_cast<uint64_t>(std::max<int64_t>(file_.size(), 0));
+    file_.ensureCached(fileSize);
+    const auto fileBytes = [this] { return ByteView(file_.cache()); };
+
+    // The pool in which a BINA instance keeps its sub-tag.
+    const ByteArray& binaPool =
+        fileKind_ == kInstanceFile ? auxBytes_ : (formatVersion_ == 3 || formatVersion_ == 4 ? separateBytes_ : rawBytes_);
+    const InstanceNameLookup lookup = [this](uint32_t index) { return getInstanceName(index); };
+
+    instances_.reserve(instanceDescriptors_.size());
+    for (size_t i = 0; i < instanceDescriptors_.size(); ++i) {
+        const InstanceDescriptor& descriptor = instanceDescriptors_[i];
+        const uint32_t tag = descriptor.tag.value();
+        const uint64_t dataOffset = descriptor.dataOffset.value();
+        const uint64_t packetStart = uint64_t{dataBlockOffset.value()} + dataOffset - std::min<uint64_t>(dataOffset, 8);
+        const uint64_t packetSize = descriptor.dataSize.value();
+
+        std::string tagPath = tagToString(tag);
+        if (tag == binaTag) {
+            const uint64_t r = ReadPoolWord(fileBytes(), uint64_t{dataBlockOffset.value()} + dataOffset + 4);
+            const uint32_t subTag = ReadPoolWord(binaPool, r);
+            if (subTag != objcTag) {
+                tagPath = "BINA/" + tagToString(subTag);
+            } else if (uint32_t firstSize = ReadPoolWord(binaPool, r + 12); firstSize == 0) {
+                tagPath = "BINA/OBJC";
+            } else {
+                tagPath = "BINA/OBJC/" + tagToString(ReadPoolWord(binaPool, r + 16));
+            }
+        }
+
+        const std::string name = getInstanceName(static_cast<uint32_t>(i));
+        auto known = checksums.find(tag);
+        std::unique_ptr<Template> instance =
+            createTemplate(tagPath, name, formatVersion_, known != checksums.end() ? known->second : 0);
+        if (!instance) {
+            ReportError("Factory failed to create a template instance for " + Quote(name)
+                        + ", even with the catch-all template.");
+            return false;
+        }
+        instance->isPlaceholder = descriptor.descriptorFlags.testFlag(placeholderFlag);
+        instance->isUnnamed = descriptor.descriptorFlags.testFlag(unnamedFlag);
+
+        if (instance->isPlaceholder) {
+            instance->index.value() = static_cast<uint32_t>(i);
+        } else {
+            const ByteView bytes = fileBytes();
+            if (packetStart > bytes.size() || packetSize > bytes.size() - packetStart) {
+                ReportError("Instance " + Quote(name) + " claims to have data that extends beyond the end of the file.");
+                return false;
+            }
+            if (packetSize == 0) {
+                ReportError("Failed to create data span for instance.");
+                return false;
+            }
+            instance->readInstanceData(bytes.subspan(packetStart, packetSize));
+            if (instance->hasRawData) {
+                const ByteArray& pool = fileKind_ == kInstanceFile ? auxBytes_
+                                        : instance->isRawDataInSep() ? separateBytes_
+                                                                      : rawBytes_;
+                instance->readRawData(pool);
+            }
+            if (instance->hasPaletteData)
+                instance->readPaletteData(paletteBytes_);
+            if (instance->hasSoundData)
+                instance->readSoundData(ps2SoundRaw_, ps2SoundSeparate_, ps2SoundTable_);
+            if (instance->hasLinks)
+                instance->resolveLinks(lookup);
+        }
+        instances_.push_back(std::move(instance));
+    }
+
+    for (const std::unique_ptr<Template>& instance : instances_)
+        instance->resolveAgainstInstances(instances_);
+
+    // Templates copied what they keep from these pools; only the palette bytes stay viewed.
+    for (ByteArray* pool : {&rawBytes_, &separateBytes_, &auxBytes_, &ps2SoundRaw_, &ps2SoundSeparate_})
+        ByteArray().swap(*pool);
+    return true;
+}

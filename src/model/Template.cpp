@@ -1,0 +1,155 @@
+#include "model/Template.h"
+
+#include "support/Format.h"
+#include "support/Messages.h"
+
+#include <algorithm>
+
+Template::Template(std::string tagPath_, std::string instanceName_, int formatVersion_)
+    : tagPath(std::move(tagPath_)),
+      instanceName(std::move(instanceName_)),
+      formatVersion(formatVersion_),
+      targetFormatVersion(formatVersion_),
+      index("index", 0, true, true, 0u, 0u),
+      level("level", 1, true, true, 0u, 0u),
+      indexForWriting("index (for writing)", -1, true, true, 0u, 0u),
+      levelForWriting("level (for writing)", -1, true, true, 0u, 0u),
+      mainFields{&index, &level}
+{
+}
+
+Template::~Template() = default;
+
+void Template::readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base)
+{
+    for (Field* field : fields) {
+        int32_t offset = field->currentOffset();
+        if (offset < 0)
+            break;
+        uint64_t position = base + static_cast<uint64_t>(offset);
+        ByteView source = bytes;
+        // A fixed-length text ends at its fixed length even when no zero byte comes first.
+        if (const auto* text = dynamic_cast<const FieldString*>(field); text && text->fixedLength() != 0) {
+            uint64_t end = position + text->fixedLength();
+            if (end < source.size())
+                source = source.first(static_cast<size_t>(end));
+        }
+        ReadNum(*field->valueVariant(), source, position, field->readSize());
+    }
+}
+
+void Template::readInstanceData(ByteView packet)
+{
+    uint64_t countRead = 0;
+    uint64_t cap = fixedArrayLimit;
+    if (hasFixedWidthArray()) {
+        uint64_t width = fixedArrayCountBits == 16 ? 2 : 4;
+        if (fixedArrayCountBits == 16) {
+            uint16_t count = 0;
+            if (ReadNum(count, packet, fixedArrayCountOffset))
+                countRead = count;
+        } else {
+            uint32_t count = 0;
+            if (ReadNum(count, packet, fixedArrayCountOffset))
+                countRead = count;
+        }
+        // Every element takes at least one byte after the count, so a packet caps the count too.
+        uint64_t countEnd = fixedArrayCountOffset + width;
+        uint64_t room = packet.size() > countEnd ? packet.size() - countEnd : 0;
+        cap = std::min(cap, room);
+        buildFixedWidthArray(static_cast<uint32_t>(std::min(countRead, cap)));
+    }
+
+    layoutMainFields(formatVersion);
+    readFields(mainFields, packet, 0);
+    index.value() >>= 8;
+    level.value() >>= 25;
+    readTrailingData(packet);
+
+    if (countRead > cap) {
+        if (cap == fixedArrayLimit)
+            ReportWarning(txt::format("Fixed-width variable array size of {} in instance {} (#{}) exceeds the "
+                                      "safety limit of {}; capped at {}.",
+                                      countRead, Quote(instanceName), index.value(), fixedArrayLimit,
+                                      fixedArrayLimit));
+        else
+            ReportWarning(txt::format("Fixed-width variable array size of {} in instance {} (#{}) exceeds what "
+                                      "its data packet can hold; capped at {}.",
+                                      countRead, Quote(instanceName), index.value(), cap));
+    }
+}
+
+void Template::readVariableWidthList(ByteView pool)
+{
+    uint64_t position = variableArrayOffset + getAuxDataOffset();
+    uint32_t size = 0;
+    if (!ReadNum(size, pool, position))
+        size = 0;
+    variableArraySizes.clear();
+    uint32_t count = 0;
+    while (size != 0) {
+        if (size > objectSizeLimit) {
+            ReportWarning(txt::format("Next object size of {} exceeds object size safety limit of {}.", size,
+                                      objectSizeLimit));
+            break;
+        }
+        // Past the cap there is nothing more to build, so the walk ends there.
+        if (count == objectCountLimit) {
+            ++count;
+            break;
+        }
+        variableArraySizes.push_back(size);
+        ++count;
+        position += 4 + static_cast<uint64_t>(size);
+        if (!ReadNum(size, pool, position)) {
+            ReportWarning("Failure to read next object size in array.");
+            break;
+        }
+    }
+    if (count > objectCountLimit) {
+        ReportWarning(txt::format("Variable-width variable array size of {} in instance {} exceeds the safety "
+                                  "limit of {}; capping at {}.",
+                                  count, Quote(instanceName), objectCountLimit, objectCountLimit));
+        count = objectCountLimit;
+    }
+    buildVariableWidthArray(count, variableArraySizes.empty() ? 0 : variableArraySizes.back(), pool);
+}
+
+void Template::readRawData(ByteView pool)
+{
+    if (variableArrayOffset != 0)
+        readVariableWidthList(pool);
+    if (auxFields.empty())
+        return;
+    sizeAuxFields();
+    layoutAuxFields(formatVersion);
+    readFields(auxFields, pool, getAuxDataOffset());
+    finishRawData();
+}
+
+void Template::readTrailingData(ByteView) {}
+void Template::readPaletteData(ByteView) {}
+void Template::readSoundData(ByteView, ByteView, const PS2SoundTable&) {}
+void Template::buildFixedWidthArray(uint32_t) {}
+void Template::buildVariableWidthArray(uint32_t, uint32_t, ByteView) {}
+bool Template::convertToFormat(int) { return true; }
+void Template::sizeAuxFields() {}
+void Template::finishRawData() {}
+void Template::resolveAgainstInstances(const std::vector<std::unique_ptr<Template>>&) {}
+uint64_t Template::getAuxDataOffset() { return 0; }
+uint32_t Template::getFixedSize() { return mainSize + auxSize; }
+uint64_t Template::getRawDataOffset() { return 0; }
+bool Template::hasFixedWidthArray() { return fixedArrayCountOffset != 0; }
+bool Template::isRawDataInSep() { return false; }
+
+void Template::resolveLinks(const InstanceNameLookup& lookup)
+{
+    if (!lookup)
+        return;
+    for (const std::vector<Field*>* list : {&mainFields, &auxFields})
+        for (Field* field : *list) {
+            if (field->currentOffset() < 0)
+                break;
+            field->resolveLink(lookup);
+        }
+}
