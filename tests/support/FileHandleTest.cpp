@@ -185,7 +185,7 @@ TEST(FileHandle, LoadNeverReadsPastTheSizeTestedAtConstruction)
     CaptureStreams capture;
     FileHandle file(path, 1, 2);
     {
-        std::ofstream more(path, std::ios::binary | std::ios::app);
+        std::ofstream more(*TextToPath(path), std::ios::binary | std::ios::app);
         more << Bytes(50, 'A');
     }
     EXPECT_TRUE(file.loadIntoCache(1000));
