@@ -179,6 +179,27 @@ TEST_F(FileHandleWrite, AnotherSpellingIsRenamedWithoutAQuestion)
     EXPECT_EQ(capture.out() + capture.err(), "");
 }
 
+// Two names that differ only in letter case are one file where letter case is ignored: the
+// second keeps the first from being overwritten, whatever the policy.
+TEST_F(FileHandleWrite, ANameStoredInOtherLetterCaseIsRenamed)
+{
+    folder.write("Case.png", "first");
+    if (folder.read("CASE.png") == "<missing>")
+        GTEST_SKIP() << "this file system tells letter case apart";
+    for (auto policy : {OverwritePolicy::Overwrite, OverwritePolicy::Skip, OverwritePolicy::Ask}) {
+        setOverwritePolicy(policy);
+        std::filesystem::remove(*TextToPath(folder.file("case^.png")));
+        CaptureStreams capture;
+        std::istringstream noAnswer;
+        FileHandle file(folder.file("case.png"), 0, 1);
+        EXPECT_EQ(file.writeFile(Data("second"), noAnswer), writeWritten);
+        EXPECT_EQ(file.path(), folder.file("case^.png"));
+        EXPECT_EQ(folder.read("Case.png"), "first");
+        EXPECT_EQ(folder.read("case^.png"), "second");
+        EXPECT_EQ(capture.out() + capture.err(), "");
+    }
+}
+
 TEST_F(FileHandleWrite, RenamedNameMeetsThePolicyLikeAnyOther)
 {
     folder.write("Target.png", "target");
