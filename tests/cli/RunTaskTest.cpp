@@ -3,7 +3,7 @@
 #include "cli/RunTask.h"
 
 #include "cli/OptionTable.h"
-#include "support/ScopedEnvironment.h"
+#include "support/EnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ TEST(RunTask, TerminalKindFromTheEnvironment)
         {std::nullopt, "iTerm.app", kNoInlineImages},
     };
     for (const Case& c : cases) {
-        ScopedEnvironment wezterm("WEZTERM_EXECUTABLE", c.wezterm);
-        ScopedEnvironment program("TERM_PROGRAM", c.program);
+        EnvironmentVariable wezterm("WEZTERM_EXECUTABLE", c.wezterm);
+        EnvironmentVariable program("TERM_PROGRAM", c.program);
         EXPECT_EQ(detectTerminal(), c.kind) << c.wezterm.value_or("<unset>") << " / " << c.program.value_or("<unset>");
     }
 }

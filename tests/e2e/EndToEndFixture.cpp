@@ -1,6 +1,6 @@
 #include "e2e/EndToEndFixture.h"
 
-#include "support/ScopedEnvironment.h"
+#include "support/EnvironmentVariable.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -110,8 +110,8 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
               " </dev/null";
 #endif
     // The tool's choice of image display must not depend on the terminal the tests run in.
-    const ScopedEnvironment wezterm("WEZTERM_EXECUTABLE", std::nullopt);
-    const ScopedEnvironment program("TERM_PROGRAM", std::nullopt);
+    const EnvironmentVariable wezterm("WEZTERM_EXECUTABLE", std::nullopt);
+    const EnvironmentVariable program("TERM_PROGRAM", std::nullopt);
     const int status = std::system(command.c_str());
     ToolRun run;
     run.out = ReadText(out);
