@@ -8,13 +8,13 @@
 template <typename T>
 class FieldMapped : public FieldT<T> {
 public:
-    FieldMapped(std::string name, int32_t order, bool visible, bool exported, T value,
+    FieldMapped(FieldName name, int32_t order, bool visible, bool exported, T value,
                 T defaultValue, const IdValueMap* values, const IdNameMap* names)
         : FieldT<T>(std::move(name), order, visible, exported, value, defaultValue),
           values_(values), names_(names)
     {
     }
-    FieldMapped(std::string name, const FieldOrders& orders, bool visible, bool exported,
+    FieldMapped(FieldName name, const FieldOrders& orders, bool visible, bool exported,
                 T value, T defaultValue, const IdValueMap* values, const IdNameMap* names)
         : FieldT<T>(std::move(name), orders, visible, exported, value, defaultValue),
           values_(values), names_(names)

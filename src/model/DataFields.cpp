@@ -38,14 +38,14 @@ std::string HexBytes(const ByteArray& bytes, size_t shown, std::string_view sepa
 }
 }
 
-FieldString::FieldString(std::string name, int32_t order, bool visible, bool exported,
+FieldString::FieldString(FieldName name, int32_t order, bool visible, bool exported,
                          std::string value, std::string defaultValue, uint32_t fixedLength)
     : FieldT(std::move(name), order, visible, exported, std::move(value), std::move(defaultValue)),
       fixedLength_(fixedLength)
 {
 }
 
-FieldString::FieldString(std::string name, const FieldOrders& orders, bool visible, bool exported,
+FieldString::FieldString(FieldName name, const FieldOrders& orders, bool visible, bool exported,
                          std::string value, std::string defaultValue, uint32_t fixedLength)
     : FieldT(std::move(name), orders, visible, exported, std::move(value), std::move(defaultValue)),
       fixedLength_(fixedLength)
@@ -60,7 +60,7 @@ uint32_t FieldString::byteSize() const
 std::string FieldDataSpan::toString() const { return txt::format("{} bytes of data", byteSize()); }
 uint32_t FieldDataSpan::byteSize() const { return ClampedLength(value().size()); }
 
-FieldDataBlob::FieldDataBlob(std::string name, int32_t order, bool visible, bool exported,
+FieldDataBlob::FieldDataBlob(FieldName name, int32_t order, bool visible, bool exported,
                              ByteArray value, ByteArray defaultValue, uint32_t reservedSize)
     : FieldT(std::move(name), order, visible, exported, std::move(value), std::move(defaultValue)),
       reservedSize_(CappedSize(reservedSize, kMaxReservedSize,
@@ -91,7 +91,7 @@ void FieldDataBlob::shrinkReservedSize(uint32_t size)
         value().resize(size);
 }
 
-FieldPadding::FieldPadding(std::string name, int32_t order, bool visible, bool exported,
+FieldPadding::FieldPadding(FieldName name, int32_t order, bool visible, bool exported,
                            ByteArray value, ByteArray defaultValue, uint32_t fixedSize)
     : FieldT(std::move(name), order, visible, exported, std::move(value), std::move(defaultValue)),
       fixedSize_(CappedSize(fixedSize, kMaxFixedSize, "FieldPadding::FieldPadding(..., int order)"))
@@ -99,7 +99,7 @@ FieldPadding::FieldPadding(std::string name, int32_t order, bool visible, bool e
     this->value().resize(fixedSize_, 0);
 }
 
-FieldPadding::FieldPadding(std::string name, const FieldOrders& orders, bool visible,
+FieldPadding::FieldPadding(FieldName name, const FieldOrders& orders, bool visible,
                            bool exported, ByteArray value, ByteArray defaultValue,
                            uint32_t fixedSize)
     : FieldT(std::move(name), orders, visible, exported, std::move(value), std::move(defaultValue)),

@@ -7,9 +7,9 @@
 // Text without its terminating zero; with a fixed length it fills exactly that many bytes.
 class FieldString : public FieldT<std::string> {
 public:
-    FieldString(std::string name, int32_t order, bool visible, bool exported, std::string value,
+    FieldString(FieldName name, int32_t order, bool visible, bool exported, std::string value,
                 std::string defaultValue, uint32_t fixedLength);
-    FieldString(std::string name, const FieldOrders& orders, bool visible, bool exported,
+    FieldString(FieldName name, const FieldOrders& orders, bool visible, bool exported,
                 std::string value, std::string defaultValue, uint32_t fixedLength);
 
     std::string toString() const override { return value(); }
@@ -37,7 +37,7 @@ class FieldDataBlob : public FieldT<ByteArray> {
 public:
     static constexpr uint32_t kMaxReservedSize = 10000000;
 
-    FieldDataBlob(std::string name, int32_t order, bool visible, bool exported, ByteArray value,
+    FieldDataBlob(FieldName name, int32_t order, bool visible, bool exported, ByteArray value,
                   ByteArray defaultValue, uint32_t reservedSize);
 
     std::string toString() const override;
@@ -61,9 +61,9 @@ class FieldPadding : public FieldT<ByteArray> {
 public:
     static constexpr uint32_t kMaxFixedSize = 1000;
 
-    FieldPadding(std::string name, int32_t order, bool visible, bool exported, ByteArray value,
+    FieldPadding(FieldName name, int32_t order, bool visible, bool exported, ByteArray value,
                  ByteArray defaultValue, uint32_t fixedSize);
-    FieldPadding(std::string name, const FieldOrders& orders, bool visible, bool exported,
+    FieldPadding(FieldName name, const FieldOrders& orders, bool visible, bool exported,
                  ByteArray value, ByteArray defaultValue, uint32_t fixedSize);
 
     std::string toString() const override;

@@ -8,12 +8,12 @@ namespace {
 bool IsVariant(int32_t variant) { return variant >= 0 && variant <= 4; }
 }
 
-Field::Field(std::string name, int32_t order, bool visible, bool exported)
+Field::Field(FieldName name, int32_t order, bool visible, bool exported)
     : Field(std::move(name), FieldOrders{order, order, order, order, order}, visible, exported)
 {
 }
 
-Field::Field(std::string name, const FieldOrders& orders, bool visible, bool exported)
+Field::Field(FieldName name, const FieldOrders& orders, bool visible, bool exported)
     : name_(std::move(name)), orders_(orders), visible_(visible), exported_(exported)
 {
 }

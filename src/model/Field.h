@@ -2,6 +2,7 @@
 // five variants, the flags that govern listing and export, and a value with its default.
 #pragma once
 
+#include "model/FieldName.h"
 #include "support/IdMaps.h"
 #include "support/Numbers.h"
 
@@ -33,8 +34,8 @@ using InstanceNameLookup = std::function<std::string(uint32_t index)>;
 
 class Field {
 public:
-    Field(std::string name, int32_t order, bool visible, bool exported);
-    Field(std::string name, const FieldOrders& orders, bool visible, bool exported);
+    Field(FieldName name, int32_t order, bool visible, bool exported);
+    Field(FieldName name, const FieldOrders& orders, bool visible, bool exported);
     virtual ~Field() = default;
 
     virtual FieldValue* valueVariant() = 0;
@@ -53,7 +54,7 @@ public:
     virtual const IdNameMap* typeNames() const { return nullptr; }
     virtual const IdNameMap* flagNames() const { return nullptr; }
 
-    const std::string& name() const { return name_; }
+    std::string_view name() const { return name_.view(); }
     // The offset of the current variant; a variant outside 0 to 4 gets a slot of its own, so a
     // field of an unidentified file never reaches outside the five.
     int32_t& currentOffset();
@@ -75,7 +76,7 @@ protected:
     Field& operator=(Field&&) = default;
 
 private:
-    std::string name_;
+    FieldName name_;
     FieldOrders orders_;
     FieldOrders offsets_{-1, -1, -1, -1, -1};
     bool visible_;

@@ -7,9 +7,9 @@
 
 class FieldLink : public FieldT<uint32_t> {
 public:
-    FieldLink(std::string name, int32_t order, bool visible, bool exported, uint32_t value,
+    FieldLink(FieldName name, int32_t order, bool visible, bool exported, uint32_t value,
               uint32_t defaultValue, uint32_t exportValue);
-    FieldLink(std::string name, const FieldOrders& orders, bool visible, bool exported,
+    FieldLink(FieldName name, const FieldOrders& orders, bool visible, bool exported,
               uint32_t value, uint32_t defaultValue, uint32_t exportValue);
 
     std::string toString() const override;

@@ -10,13 +10,13 @@
 template <typename T>
 class FieldT : public Field {
 public:
-    FieldT(std::string name, int32_t order, bool visible, bool exported, T value, T defaultValue)
+    FieldT(FieldName name, int32_t order, bool visible, bool exported, T value, T defaultValue)
         : Field(std::move(name), order, visible, exported),
           value_(std::in_place_type<T>, std::move(value)),
           default_(std::in_place_type<T>, std::move(defaultValue))
     {
     }
-    FieldT(std::string name, const FieldOrders& orders, bool visible, bool exported, T value,
+    FieldT(FieldName name, const FieldOrders& orders, bool visible, bool exported, T value,
            T defaultValue)
         : Field(std::move(name), orders, visible, exported),
           value_(std::in_place_type<T>, std::move(value)),

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <span>
 
 namespace {
 
@@ -235,27 +236,25 @@ bool GameData::readInstanceDescriptors()
         return false;
 
     const bool alpha6 = totalChecksum.value() == kWindowsAlpha6Checksum;
-    InstanceDescriptor prototype;
+    // Each entry is built in place and its fields read straight into it: (position in the
+    // descriptor's field list, byte offset in the entry).
     struct Listed {
-        Field* field;
+        size_t field;
         uint64_t offset;
     };
-    std::vector<Listed> listed;
-    if (alpha6)
-        listed = {{&prototype.templateChecksum, 0}, {&prototype.tag, 8},       {&prototype.dataOffset, 12},
-                  {&prototype.nameOffset, 16},      {&prototype.dataSize, 20}, {&prototype.descriptorFlags, 24},
-                  {&prototype.creationDate, 28}};
-    else
-        listed = {{&prototype.tag, 0},      {&prototype.dataOffset, 4},       {&prototype.nameOffset, 8},
-                  {&prototype.dataSize, 12}, {&prototype.descriptorFlags, 16}};
+    static constexpr Listed kAlpha6[] = {{0, 0}, {1, 8}, {2, 12}, {3, 16}, {4, 20}, {5, 24}, {6, 28}};
+    static constexpr Listed kLater[] = {{1, 0}, {2, 4}, {3, 8}, {4, 12}, {5, 16}};
+    const std::span<const Listed> listed = alpha6 ? std::span<const Listed>(kAlpha6) : std::span<const Listed>(kLater);
 
     instanceDescriptors_.reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t entry = kHeaderSize + i * stride;
+        const auto fields = instanceDescriptors_.emplace_back().fields();
         for (const auto& [field, offset] : listed)
-            if (!ReadFieldAt(*field, file_, entry + offset))
+            if (!ReadFieldAt(*fields[field], file_, entry + offset)) {
+                instanceDescriptors_.pop_back();
                 return false;
-        instanceDescriptors_.push_back(prototype);
+            }
     }
     return true;
 }
@@ -278,13 +277,14 @@ bool GameData::readNameDescriptors()
     if (!tableFits(start, stride, count))
         return false;
 
-    NameDescriptor prototype;
     nameDescriptors_.reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t entry = start + i * stride;
-        if (!ReadFieldAt(prototype.index, file_, entry) || !ReadFieldAt(prototype.runtimePointer, file_, entry + 4))
+        NameDescriptor& descriptor = nameDescriptors_.emplace_back();
+        if (!ReadFieldAt(descriptor.index, file_, entry) || !ReadFieldAt(descriptor.runtimePointer, file_, entry + 4)) {
+            nameDescriptors_.pop_back();
             return false;
-        nameDescriptors_.push_back(prototype);
+        }
     }
     return true;
 }
@@ -303,14 +303,15 @@ bool GameData::readTemplateDescriptors()
     if (!tableFits(start, stride, count))
         return false;
 
-    TemplateDescriptor prototype;
     templateDescriptors_.reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t entry = start + i * stride;
-        if (!ReadFieldAt(prototype.templateChecksum, file_, entry) || !ReadFieldAt(prototype.tag, file_, entry + 8)
-            || !ReadFieldAt(prototype.numUsed, file_, entry + 12))
+        TemplateDescriptor& descriptor = templateDescriptors_.emplace_back();
+        if (!ReadFieldAt(descriptor.templateChecksum, file_, entry) || !ReadFieldAt(descriptor.tag, file_, entry + 8)
+            || !ReadFieldAt(descriptor.numUsed, file_, entry + 12)) {
+            templateDescriptors_.pop_back();
             return false;
-        templateDescriptors_.push_back(prototype);
+        }
     }
     return true;
 }
@@ -430,19 +431,30 @@ bool GameData::loadCompanion(const std::string& suffix)
         ReportError("Auxiliary file " + Quote(companionPath) + " is empty, so the instances cannot be loaded.");
         return false;
     }
-    std::optional<ByteArray> bytes = companion.isOpen() ? companion.takeAll() : std::nullopt;
-    if (!bytes) {
+    const auto readFailed = [&] {
         ReportError("Could not read auxiliary file " + Quote(companionPath) + ", so the instances cannot be loaded.");
         return false;
-    }
-    if (suffix == "raw" || suffix == "oraw") {
-        rawBytes_ = std::move(*bytes);
-        rawSize_ = rawBytes_.size();
-    } else if (suffix == "sep" || suffix == "osep") {
-        separateBytes_ = std::move(*bytes);
-        separateSize_ = separateBytes_.size();
-    } else {
+    };
+    if (!companion.isOpen())
+        return readFailed();
+    // The palette stays for the whole run, so it is copied; the raw and separate pools are
+    // dropped once the instances are built, so a mapping of their files serves.
+    if (suffix == "pal") {
+        std::optional<ByteArray> bytes = companion.takeAll();
+        if (!bytes)
+            return readFailed();
         paletteBytes_ = std::move(*bytes);
+        return true;
+    }
+    std::optional<PoolBytes> pool = companion.mapAll();
+    if (!pool)
+        return readFailed();
+    if (suffix == "raw" || suffix == "oraw") {
+        rawBytes_ = std::move(*pool);
+        rawSize_ = rawBytes_.size();
+    } else {
+        separateBytes_ = std::move(*pool);
+        separateSize_ = separateBytes_.size();
     }
     return true;
 }
@@ -482,7 +494,7 @@ bool GameData::loadPS2SoundData()
         FileHandle soundFile(joinPath(folder, fileName), 1, 1);
         if (!soundFile.isOpen())
             continue;
-        if (auto bytes = soundFile.readAll())
+        if (auto bytes = soundFile.mapAll())
             *pool = std::move(*bytes);
     }
     if (tableBytes->size() >= 10)

@@ -11,6 +11,7 @@
 #include "model/TemplateDescriptor.h"
 #include "support/FileHandle.h"
 #include "support/Numbers.h"
+#include "support/PoolBytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,12 +69,12 @@ public:
     const std::vector<NameDescriptor>& nameDescriptors() const { return nameDescriptors_; }
     const std::vector<TemplateDescriptor>& templateDescriptors() const { return templateDescriptors_; }
 
-    const ByteArray& rawBytes() const { return rawBytes_; }
-    const ByteArray& separateBytes() const { return separateBytes_; }
+    const PoolBytes& rawBytes() const { return rawBytes_; }
+    const PoolBytes& separateBytes() const { return separateBytes_; }
     const ByteArray& auxBytes() const { return auxBytes_; }
     const ByteArray& paletteBytes() const { return paletteBytes_; }
-    const ByteArray& ps2SoundRaw() const { return ps2SoundRaw_; }
-    const ByteArray& ps2SoundSeparate() const { return ps2SoundSeparate_; }
+    const PoolBytes& ps2SoundRaw() const { return ps2SoundRaw_; }
+    const PoolBytes& ps2SoundSeparate() const { return ps2SoundSeparate_; }
     const PS2SoundTable& ps2SoundTable() const { return ps2SoundTable_; }
     uint64_t rawSize() const { return rawSize_; }
     uint64_t separateSize() const { return separateSize_; }
@@ -142,12 +143,12 @@ private:
     std::string stem_;
     std::string extension_;
     int32_t loadStage_ = kNotOpened;
-    ByteArray rawBytes_;
-    ByteArray separateBytes_;
+    PoolBytes rawBytes_;
+    PoolBytes separateBytes_;
     ByteArray auxBytes_;
     ByteArray paletteBytes_;
-    ByteArray ps2SoundRaw_;
-    ByteArray ps2SoundSeparate_;
+    PoolBytes ps2SoundRaw_;
+    PoolBytes ps2SoundSeparate_;
     PS2SoundTable ps2SoundTable_;
     std::optional<PS2FileContext> ps2Context_;
     int32_t fileKind_ = kUnknownKind;

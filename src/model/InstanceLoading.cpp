@@ -52,8 +52,9 @@ bool GameData::createInstances()
     const auto fileBytes = [this] { return ByteView(file_.cache()); };
 
     // The pool in which a BINA instance keeps its sub-tag.
-    const ByteArray& binaPool =
-        fileKind_ == kInstanceFile ? auxBytes_ : (formatVersion_ == 3 || formatVersion_ == 4 ? separateBytes_ : rawBytes_);
+    const ByteView binaPool = fileKind_ == kInstanceFile ? ByteView(auxBytes_)
+                              : formatVersion_ == 3 || formatVersion_ == 4 ? separateBytes_.view()
+                                                                          : rawBytes_.view();
     const InstanceNameLookup lookup = [this](uint32_t index) { return getInstanceName(index); };
 
     instances_.reserve(instanceDescriptors_.size());
@@ -103,15 +104,15 @@ bool GameData::createInstances()
             }
             instance->readInstanceData(bytes.subspan(packetStart, packetSize));
             if (instance->hasRawData) {
-                const ByteArray& pool = fileKind_ == kInstanceFile ? auxBytes_
-                                        : instance->isRawDataInSep() ? separateBytes_
-                                                                      : rawBytes_;
+                const ByteView pool = fileKind_ == kInstanceFile  ? ByteView(auxBytes_)
+                                      : instance->isRawDataInSep() ? separateBytes_.view()
+                                                                   : rawBytes_.view();
                 instance->readRawData(pool);
             }
             if (instance->hasPaletteData)
                 instance->readPaletteData(paletteBytes_);
             if (instance->hasSoundData)
-                instance->readSoundData(ps2SoundRaw_, ps2SoundSeparate_, ps2SoundTable_);
+                instance->readSoundData(ps2SoundRaw_.view(), ps2SoundSeparate_.view(), ps2SoundTable_);
             if (instance->hasLinks)
                 instance->resolveLinks(lookup);
         }
@@ -122,7 +123,8 @@ bool GameData::createInstances()
         instance->resolveAgainstInstances(instances_);
 
     // Templates copied what they keep from these pools; only the palette bytes stay viewed.
-    for (ByteArray* pool : {&rawBytes_, &separateBytes_, &auxBytes_, &ps2SoundRaw_, &ps2SoundSeparate_})
-        ByteArray().swap(*pool);
+    for (PoolBytes* pool : {&rawBytes_, &separateBytes_, &ps2SoundRaw_, &ps2SoundSeparate_})
+        pool->clear();
+    ByteArray().swap(auxBytes_);
     return true;
 }

@@ -3,7 +3,7 @@
 #include "model/FieldFilter.h"
 #include "support/ValueTexts.h"
 
-FieldTag::FieldTag(std::string name, int32_t order, bool visible, bool exported, uint32_t value,
+FieldTag::FieldTag(FieldName name, int32_t order, bool visible, bool exported, uint32_t value,
                    uint32_t defaultValue, bool memoryOrder)
     : FieldT(std::move(name), order, visible, exported, value, defaultValue),
       memoryOrder_(memoryOrder)

@@ -7,7 +7,7 @@
 // byte up, the order of the bytes in the file; otherwise from the most significant byte down.
 class FieldTag : public FieldT<uint32_t> {
 public:
-    FieldTag(std::string name, int32_t order, bool visible, bool exported, uint32_t value,
+    FieldTag(FieldName name, int32_t order, bool visible, bool exported, uint32_t value,
              uint32_t defaultValue, bool memoryOrder);
 
     std::string toString() const override;

@@ -182,7 +182,9 @@ std::optional<ByteView> FileHandle::getSpan(SpanForm form, std::optional<uint64_
         return ByteView(cache_.data() + start, *count);
     }
 
-    loadIntoCache();
+    // A fully cached file needs no read, and no stream position query either.
+    if (size_ < 0 || cache_.size() < static_cast<uint64_t>(size_))
+        loadIntoCache();
     if (start >= cache_.size())
         return ByteView();
     const auto begin = cache_.begin() + static_cast<ptrdiff_t>(start);
@@ -220,6 +222,24 @@ std::optional<ByteArray> FileHandle::takeAll()
     cache_.resize(static_cast<size_t>(size_));
     cursor_ = 0;
     return std::move(cache_);
+}
+
+std::optional<PoolBytes> FileHandle::mapAll()
+{
+    if (size_ > 0)
+        if (const auto native = TextToPath(path_)) {
+            MappedFile mapping(*native);
+            // A file that changed size since it was tested is read the ordinary way.
+            if (mapping.isMapped() && mapping.bytes().size() == static_cast<uint64_t>(size_)) {
+                cache_.clear();
+                cursor_ = 0;
+                return PoolBytes(std::move(mapping));
+            }
+        }
+    std::optional<ByteArray> bytes = takeAll();
+    if (!bytes)
+        return std::nullopt;
+    return PoolBytes(std::move(*bytes));
 }
 
 std::vector<std::string> FileHandle::listChildren() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/Numbers.h"
+#include "support/PoolBytes.h"
 
 #include <cstdint>
 #include <fstream>
@@ -54,6 +55,8 @@ public:
     std::optional<ByteArray> readAll();
     // The whole file, handed over without a copy; the cache is left empty.
     std::optional<ByteArray> takeAll();
+    // The whole file as a read-only mapping, or through takeAll where it cannot be mapped.
+    std::optional<PoolBytes> mapAll();
 
     // The paths of the folder's entries, in natural order.
     std::vector<std::string> listChildren() const;

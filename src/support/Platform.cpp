@@ -88,9 +88,42 @@ std::optional<std::string> StoredFileName(const std::filesystem::path& path)
     return PathToText(std::filesystem::path(found.cFileName));
 }
 
+MappedFile::MappedFile(const std::filesystem::path& path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size {};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0
+        && static_cast<uint64_t>(size.QuadPart) <= SIZE_MAX) {
+        const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping != nullptr) {
+            // The view keeps the mapping alive after both handles are closed.
+            if (void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+                data_ = static_cast<const uint8_t*>(view);
+                size_ = static_cast<size_t>(size.QuadPart);
+            }
+            CloseHandle(mapping);
+        }
+    }
+    CloseHandle(file);
+}
+
+void MappedFile::release()
+{
+    if (data_ != nullptr)
+        UnmapViewOfFile(data_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
 #else
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -138,4 +171,54 @@ std::optional<std::string> StoredFileName(const std::filesystem::path& path)
     return PathToText(path.filename());
 }
 
+MappedFile::MappedFile(const std::filesystem::path& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0
+        && static_cast<uint64_t>(status.st_size) <= SIZE_MAX) {
+        const auto size = static_cast<size_t>(status.st_size);
+        // The mapping outlives the descriptor.
+        void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (view != MAP_FAILED) {
+            data_ = static_cast<const uint8_t*>(view);
+            size_ = size;
+        }
+    }
+    close(descriptor);
+}
+
+void MappedFile::release()
+{
+    if (data_ != nullptr)
+        munmap(const_cast<uint8_t*>(data_), size_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
 #endif
+
+MappedFile::~MappedFile()
+{
+    release();
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_)
+{
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        data_ = other.data_;
+        size_ = other.size_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}

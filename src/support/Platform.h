@@ -2,9 +2,12 @@
 // place that knows which platform it is built for.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,3 +33,28 @@ bool ToLocalTime(std::time_t time, std::tm& local);
 // The last component of the path as the file system keeps it, as UTF-8 text: on a file system
 // that ignores letter case this spelling can differ from the path's. None when it cannot be read.
 std::optional<std::string> StoredFileName(const std::filesystem::path& path);
+
+// A whole regular file mapped read-only into memory, so that a large file can be viewed without
+// reading it into a buffer first. Mapping fails (an empty mapping) for an empty or special
+// file, or when the system refuses; callers then read the file the ordinary way. Another
+// program that truncates the file while it is mapped makes later reads of the lost part fault,
+// so only files needed for a short stretch are mapped.
+class MappedFile {
+public:
+    MappedFile() = default;
+    explicit MappedFile(const std::filesystem::path& path);
+    ~MappedFile();
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool isMapped() const { return data_ != nullptr; }
+    std::span<const uint8_t> bytes() const { return {data_, size_}; }
+    // Unmaps the file; the mapping is then empty.
+    void release();
+
+private:
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
