@@ -4,6 +4,7 @@
 
 #include "support/Format.h"
 #include "support/Messages.h"
+#include "support/Platform.h"
 #include "support/ReadNumFromFile.h"
 
 #include <algorithm>
@@ -247,6 +248,7 @@ bool GameData::readInstanceDescriptors()
     const std::span<const Listed> listed = alpha6 ? std::span<const Listed>(kAlpha6) : std::span<const Listed>(kLater);
 
     instanceDescriptors_.reserve(count);
+    AdviseLargeArray(instanceDescriptors_.data(), count * sizeof(InstanceDescriptor));
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t entry = kHeaderSize + i * stride;
         const auto fields = instanceDescriptors_.emplace_back().fields();
@@ -278,6 +280,7 @@ bool GameData::readNameDescriptors()
         return false;
 
     nameDescriptors_.reserve(count);
+    AdviseLargeArray(nameDescriptors_.data(), count * sizeof(NameDescriptor));
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t entry = start + i * stride;
         NameDescriptor& descriptor = nameDescriptors_.emplace_back();
@@ -304,6 +307,7 @@ bool GameData::readTemplateDescriptors()
         return false;
 
     templateDescriptors_.reserve(count);
+    AdviseLargeArray(templateDescriptors_.data(), count * sizeof(TemplateDescriptor));
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t entry = start + i * stride;
         TemplateDescriptor& descriptor = templateDescriptors_.emplace_back();

@@ -88,6 +88,8 @@ std::optional<std::string> StoredFileName(const std::filesystem::path& path)
     return PathToText(std::filesystem::path(found.cFileName));
 }
 
+void AdviseLargeArray(void*, size_t) {}
+
 MappedFile::MappedFile(const std::filesystem::path& path)
 {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -169,6 +171,22 @@ bool ToLocalTime(std::time_t time, std::tm& local)
 std::optional<std::string> StoredFileName(const std::filesystem::path& path)
 {
     return PathToText(path.filename());
+}
+
+void AdviseLargeArray(void* data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    // Only whole large pages inside the array can be advised; the hint may be refused.
+    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t last = (start + bytes) & ~(kLargePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 MappedFile::MappedFile(const std::filesystem::path& path)

@@ -34,6 +34,10 @@ bool ToLocalTime(std::time_t time, std::tm& local);
 // that ignores letter case this spelling can differ from the path's. None when it cannot be read.
 std::optional<std::string> StoredFileName(const std::filesystem::path& path);
 
+// A hint that the memory (a large array about to be filled) is best backed by large pages, so
+// that filling it takes fewer page faults. Does nothing where the system has no such hint.
+void AdviseLargeArray(void* data, size_t bytes);
+
 // A whole regular file mapped read-only into memory, so that a large file can be viewed without
 // reading it into a buffer first. Mapping fails (an empty mapping) for an empty or special
 // file, or when the system refuses; callers then read the file the ordinary way. Another
