@@ -62,8 +62,8 @@ bool ReadFieldAt(Field& field, FileHandle& file, uint64_t offset)
 
 std::string tagToString(uint32_t tag)
 {
-    return txt::format("{}{}{}{}", static_cast<char>(tag >> 24), static_cast<char>((tag >> 16) & 0xFF),
-                       static_cast<char>((tag >> 8) & 0xFF), static_cast<char>(tag & 0xFF));
+    return {static_cast<char>(tag >> 24), static_cast<char>((tag >> 16) & 0xFF), static_cast<char>((tag >> 8) & 0xFF),
+            static_cast<char>(tag & 0xFF)};
 }
 
 GameData::GameData(const std::string& path, int32_t stageCount, std::optional<PS2FileContext> ps2Context)

@@ -7,6 +7,7 @@
 #include "templates/TemplateCatchAll.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -21,18 +22,30 @@ struct ChainLink {
 };
 
 // The (table, tag) pairs of a tag path, the most specific first; empty for a malformed path.
-std::vector<ChainLink> ParseTagPath(std::string_view path)
+struct TagChain {
+    std::array<ChainLink, 3> links{};
+    size_t size = 0;
+
+    bool empty() const { return size == 0; }
+    const ChainLink& front() const { return links[0]; }
+    const ChainLink& back() const { return links[size - 1]; }
+    const ChainLink* begin() const { return links.data(); }
+    const ChainLink* end() const { return links.data() + size; }
+};
+
+TagChain ParseTagPath(std::string_view path)
 {
     constexpr std::string_view bina = "BINA/";
     constexpr std::string_view objc = "BINA/OBJC/";
     if (path.size() == 4)
-        return {{FactoryMain, TagFromText(path)}};
+        return {{{{FactoryMain, TagFromText(path)}}}, 1};
     if (path.size() == 9 && path.starts_with(bina))
-        return {{FactoryBINA, TagFromText(path.substr(5))}, {FactoryMain, TagFromText("BINA")}};
+        return {{{{FactoryBINA, TagFromText(path.substr(5))}, {FactoryMain, TagFromText("BINA")}}}, 2};
     if (path.size() == 14 && path.starts_with(objc))
-        return {{FactoryBINA_OBJC, TagFromText(path.substr(10))},
-                {FactoryBINA, TagFromText("OBJC")},
-                {FactoryMain, TagFromText("BINA")}};
+        return {{{{FactoryBINA_OBJC, TagFromText(path.substr(10))},
+                  {FactoryBINA, TagFromText("OBJC")},
+                  {FactoryMain, TagFromText("BINA")}}},
+                3};
     return {};
 }
 
@@ -87,7 +100,7 @@ std::unique_ptr<Template> CreateTemplateForTagPath(const std::string& tagPath, c
                                                    std::set<std::string>& warnedChecksum,
                                                    const FactoryTableSet& tables)
 {
-    std::vector<ChainLink> chain = ParseTagPath(tagPath);
+    const TagChain chain = ParseTagPath(tagPath);
     if (chain.empty())
         return nullptr;
     const std::string tagText = tagToString(chain.front().tag);
