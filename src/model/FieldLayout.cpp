@@ -3,8 +3,10 @@
 #include "model/Template.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
+#include <span>
 #include <type_traits>
 #include <variant>
 
@@ -37,24 +39,22 @@ uint64_t RoundUpTo32(uint64_t n)
 
 } // namespace
 
-std::vector<uint64_t> FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields)
+void FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks)
 {
     auto byAddress = [](const std::pair<const Field*, uint64_t>& a, const std::pair<const Field*, uint64_t>& b) {
         return std::less<const Field*>()(a.first, b.first);
     };
-    std::vector<uint64_t> result;
-    result.reserve(fields.size());
-    std::vector<std::pair<const Field*, uint64_t>> kept;
-    kept.reserve(fields.size());
-    for (const Field* field : fields) {
+    // All ranks are found before the table is rebuilt in its own storage.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field* field = fields[i];
         auto it = std::lower_bound(ranks_.begin(), ranks_.end(), std::make_pair(field, uint64_t{0}), byAddress);
-        uint64_t rank = it != ranks_.end() && it->first == field ? it->second : nextRank_++;
-        result.push_back(rank);
-        kept.emplace_back(field, rank);
+        ranks[i] = it != ranks_.end() && it->first == field ? it->second : nextRank_++;
     }
-    std::sort(kept.begin(), kept.end(), byAddress);
-    ranks_ = std::move(kept);
-    return result;
+    ranks_.clear();
+    ranks_.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        ranks_.emplace_back(fields[i], ranks[i]);
+    std::sort(ranks_.begin(), ranks_.end(), byAddress);
 }
 
 uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration)
@@ -64,11 +64,23 @@ uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationO
         uint64_t rank;
         Field* field;
     };
-    std::vector<uint64_t> ranks = declaration.ranksOf(fields);
-    std::vector<Entry> entries;
-    entries.reserve(fields.size());
+    // Most lists are short; those are sorted without a heap allocation.
+    constexpr size_t kShortList = 16;
+    std::array<uint64_t, kShortList> shortRanks;
+    std::array<Entry, kShortList> shortEntries;
+    std::vector<uint64_t> longRanks;
+    std::vector<Entry> longEntries;
+    const bool isShort = fields.size() <= kShortList;
+    if (!isShort) {
+        longRanks.resize(fields.size());
+        longEntries.resize(fields.size());
+    }
+    const std::span<uint64_t> ranks(isShort ? shortRanks.data() : longRanks.data(), fields.size());
+    const std::span<Entry> entries(isShort ? shortEntries.data() : longEntries.data(), fields.size());
+
+    declaration.ranksOf(fields, ranks);
     for (size_t i = 0; i < fields.size(); ++i)
-        entries.push_back({SortKey(fields[i], format), ranks[i], fields[i]});
+        entries[i] = {SortKey(fields[i], format), ranks[i], fields[i]};
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.key != b.key ? a.key < b.key : a.rank < b.rank;
     });

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,9 @@
 // ranks after every field seen before, in list order.
 class FieldDeclarationOrder {
 public:
-    // Ranks for the fields of the list (new ones added); fields no longer listed are forgotten.
-    std::vector<uint64_t> ranksOf(const std::vector<Field*>& fields);
+    // Writes the rank of each field of the list (new ones added) to ranks, which holds one
+    // entry per field; fields no longer listed are forgotten.
+    void ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks);
 
 private:
     std::vector<std::pair<const Field*, uint64_t>> ranks_; // sorted by field address

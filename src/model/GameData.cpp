@@ -331,10 +331,10 @@ std::string GameData::getInstanceName(uint32_t index)
     const uint64_t offset = uint64_t{nameBlockOffset.value()} + descriptor.nameOffset.value();
     if (offset >= static_cast<uint64_t>(std::max<int64_t>(file_.size(), 0)))
         return {};
-    FieldValue name = std::string();
-    if (!ReadNumFromFile(name, file_, offset))
+    const auto name = file_.getSpan(FileHandle::SpanForm::UpToNul, std::nullopt, offset);
+    if (!name)
         return {};
-    return std::get<std::string>(name);
+    return std::string(name->begin(), name->end());
 }
 
 std::optional<ByteView> GameData::getInstancePacket(uint32_t index)
