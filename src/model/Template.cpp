@@ -13,9 +13,11 @@ Template::Template(std::string tagPath_, std::string instanceName_, int formatVe
       index("index", 0, true, true, 0u, 0u),
       level("level", 1, true, true, 0u, 0u),
       indexForWriting("index (for writing)", -1, true, true, 0u, 0u),
-      levelForWriting("level (for writing)", -1, true, true, 0u, 0u),
-      mainFields{&index, &level}
+      levelForWriting("level (for writing)", -1, true, true, 0u, 0u)
 {
+    // Room for the fields a typical subclass adds, so that adding them does not reallocate.
+    mainFields.reserve(8);
+    mainFields.assign({&index, &level});
 }
 
 Template::~Template() = default;
