@@ -8,6 +8,9 @@
 // tags, and a raw data file of that many bytes (shared out among the instances), for
 // benchmarks.
 #include "fixtures/FixtureWriter.h"
+#include "support/FileHandle.h"
+#include "support/PathText.h"
+#include "support/Platform.h"
 
 #include <charconv>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -80,7 +84,10 @@ GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sampl
 // Streams the raw pool to disk in blocks so that a large one never sits in memory whole.
 bool WritePool(const std::string& path, uint64_t size)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto native = TextToPath(path);
+    if (!native)
+        return false;
+    std::ofstream out(*native, std::ios::binary | std::ios::trunc);
     std::string block(1 << 20, '\0');
     for (size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<char>(i * 31 + 7);
@@ -102,7 +109,9 @@ int main(int argc, char** argv)
         std::cerr << "Usage: pellim_sample FOLDER [INSTANCES [RAW_BYTES]]\n";
         return 1;
     }
-    const std::string folder = argv[1];
+    // The folder as UTF-8 text, also where the command line is in another code page.
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    const std::string folder = arguments.size() > 1 ? arguments[1] : argv[1];
     const bool sample = argc == 2;
     uint64_t instances = 40;
     uint64_t rawBytes = 64 * 1024;
@@ -113,8 +122,9 @@ int main(int argc, char** argv)
     }
 
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string base = (std::filesystem::path(folder) / kLevelName).string();
+    if (const auto native = TextToPath(folder))
+        std::filesystem::create_directories(*native, ec);
+    const std::string base = joinPath(folder, kLevelName);
     const FixtureBytes level = BuildLevel(instances, rawBytes, sample).build();
     if (!WriteFixtureFile(base + ".dat", level) || !WritePool(base + ".raw", rawBytes) ||
         !WritePool(base + ".sep", 4096)) {

@@ -1,8 +1,10 @@
 #include "e2e/EndToEndFixture.h"
 
 #include "support/EnvironmentVariable.h"
+#include "support/PathText.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -35,7 +37,7 @@ void WriteLevel(const std::string& base, Variant variant)
 // The file's text, with Windows line ends read as plain "\n".
 std::string ReadText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(TextToPath(path).value_or(std::filesystem::path()), std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
 #ifdef _WIN32
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
@@ -66,6 +68,7 @@ EndToEndFiles::EndToEndFiles()
     WriteLevel(folder_.file("pc10"), Variant::PC10);
     WriteLevel(folder_.file("mac"), Variant::MacB4);
     WriteLevel(folder_.file("pc11"), Variant::PC11);
+    WriteLevel(folder_.file("\xC3\xA9t\xC3\xA9"), Variant::PC11);
     WriteLevel(folder_.file("GameDataFolder/level2_Final"), Variant::PC11);
     WriteLevel(folder_.file("GameDataFolder/level10_Final"), Variant::PC11);
     WriteFixtureFile(folder_.file("GameDataFolder/notes.txt"), std::string_view("not a level"));
@@ -112,7 +115,13 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
     // The tool's choice of image display must not depend on the terminal the tests run in.
     const EnvironmentVariable wezterm("WEZTERM_EXECUTABLE", std::nullopt);
     const EnvironmentVariable program("TERM_PROGRAM", std::nullopt);
+#ifdef _WIN32
+    // The wide form, so that the command's UTF-8 names reach the tool whatever the code page.
+    const auto wide = Utf8ToUtf16(command).value_or(std::u16string());
+    const int status = _wsystem(std::wstring(wide.begin(), wide.end()).c_str());
+#else
     const int status = std::system(command.c_str());
+#endif
     ToolRun run;
     run.out = ReadText(out);
     run.err = ReadText(err);

@@ -8,6 +8,7 @@
 
 // A folder (the working folder of every run) holding:
 //   win.dat, pc10.dat, mac.dat, pc11.dat  one level of each PC and Mac variant, with companions
+//   \xC3\xA9t\xC3\xA9.dat ("été.dat")   a PC 1.1 level with a name that is not ASCII, with companions
 //   GameDataFolder/     level2_Final.dat and level10_Final.dat (PC 1.1), notes.txt and x.DAT
 //   disc/               a PlayStation 2 disc folder with level1_Final.dat and its companions
 //   one.oni             an instance file

@@ -55,6 +55,10 @@ TEST(EndToEnd, InstanceListsOverEveryKindOfSource)
          kBanner + "Opened mac.dat.\n" + FullList("mac.dat"), "", 0},
         {"PC 1.1 level, tag filter", {"--list", "--source", "pc11.dat", "--filter-tag", "TXMP"},
          kBanner + kTexturesOfPC11, "", 0},
+        {"level with a name that is not ASCII", {"--list", "--source", "\xC3\xA9t\xC3\xA9.dat", "--filter-tag", "ONCC"},
+         kBanner + "Opened \xC3\xA9t\xC3\xA9.dat.\nPrinting filtered instance list for \xC3\xA9t\xC3\xA9.dat.\n"
+                   "ONCCkonoko (#2) (size in memory: 64 bytes)\n",
+         "", 0},
         {"folder: its dat files in natural order, separated",
          {"--list", "--source", "GameDataFolder", "--filter-tag", "ONCC"},
          kBanner + "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "fixtures/FixtureWriter.h"
+#include "support/FileHandle.h"
 
-#include <filesystem>
 #include <string>
 
 inline std::string JoinFixturePath(const std::string& folder, const std::string& name)
 {
-    return (std::filesystem::path(folder) / name).string();
+    return joinPath(folder, name);
 }
 
 // Writes folder/stem.dat and its companions; returns the level's path.
