@@ -268,6 +268,8 @@ bool GameData::readInstanceDescriptors()
     const auto table = readTable(kHeaderSize, stride, whole, alpha6 ? 32 : 20);
     if (!table)
         return false;
+    instanceDescriptors_.reserve(whole);
+    AdviseLargeArray(instanceDescriptors_.data(), whole * sizeof(InstanceDescriptor));
     instanceDescriptors_.resize(whole);
     for (uint64_t i = 0; i < whole; ++i) {
         const uint64_t entry = i * stride;
@@ -308,6 +310,8 @@ bool GameData::readNameDescriptors()
     const auto table = readTable(start, stride, whole, 8);
     if (!table)
         return false;
+    nameDescriptors_.reserve(whole);
+    AdviseLargeArray(nameDescriptors_.data(), whole * sizeof(NameDescriptor));
     nameDescriptors_.resize(whole);
     for (uint64_t i = 0; i < whole; ++i) {
         const uint64_t entry = i * stride;
@@ -336,6 +340,8 @@ bool GameData::readTemplateDescriptors()
     const auto table = readTable(start, stride, whole, 16);
     if (!table)
         return false;
+    templateDescriptors_.reserve(whole);
+    AdviseLargeArray(templateDescriptors_.data(), whole * sizeof(TemplateDescriptor));
     templateDescriptors_.resize(whole);
     for (uint64_t i = 0; i < whole; ++i) {
         const uint64_t entry = i * stride;
