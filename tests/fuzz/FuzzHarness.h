@@ -1,0 +1,71 @@
+// What each fuzz target does with one input, shared by the libFuzzer targets, the seed writer
+// and the robustness test that replays fixtures and regression inputs. An input is a selector
+// byte followed by parts separated by kPartSeparator; what the selector and the parts mean is
+// given per harness below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using FuzzBytes = std::vector<uint8_t>;
+
+inline constexpr std::string_view kPartSeparator = "#@PART@#";
+
+// The parts after the selector byte, at most maxParts (the last keeps any further separators).
+std::vector<std::string_view> SplitParts(std::string_view input, size_t maxParts);
+// A selector byte and the parts joined by the separator.
+FuzzBytes JoinParts(uint8_t selector, const std::vector<std::string_view>& parts);
+
+// A private folder for one process, removed with its contents when the object goes.
+class FuzzFolder {
+public:
+    FuzzFolder();
+    ~FuzzFolder();
+    FuzzFolder(const FuzzFolder&) = delete;
+    FuzzFolder& operator=(const FuzzFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Loader. Selector: the file kind (LoaderKind, modulo its count). Parts: the files of that kind
+// in the order of loaderFileNames; a missing part means the file is absent, an empty part an
+// empty file. One more part, when present, is a field-name pattern and a value filter separated
+// by a newline, used for the field dump.
+enum class LoaderKind : uint8_t {
+    Level = 0,      // level.dat, level.raw, level.sep
+    Level64 = 1,    // level.odat, level.oraw, level.osep
+    Oni = 2,        // single.oni
+    Onix = 3,       // single.onix
+    Ogr = 4,        // single.ogr
+    RawAlone = 5,   // alone.raw
+    SepAlone = 6,   // alone.sep
+    PalAlone = 7,   // alone.pal
+    PS2Level = 8,   // disc files 1..4 (level1_Final.dat/.raw/.sep, level1_palette.pal) and
+                    // SOUNDS/LEVEL1/SOUND.DAT, SOUND.RAW, SOUND.SEP
+    Count = 9,
+};
+std::vector<std::string> loaderFileNames(LoaderKind kind);
+// Writes the parts as files in the folder, opens the first with every loading stage and, when it
+// loaded fully, dumps every instance's fields. Returns the load stage reached.
+int RunLoaderInput(const std::string& folder, std::string_view input);
+
+// Command line. Parts: the arguments, separated by NUL bytes; the path alias file; the batch
+// file. "%A" and "%B" in an argument stand for the paths of the alias and batch files, "%D" for
+// the folder. The arguments are collected, the alias file read, and the command (or every line
+// of the batch) validated up to the step before the task runs.
+int RunCommandLineInput(const std::string& folder, std::string_view input);
+
+// Disc listings. Parts: the text of INDEX.DIR in the disc folder; the text of INDEX.DIR in the
+// numbered sub-folder "1"; a level number text. Builds the file map, looks up the first names,
+// lists the level files and finds the level's file.
+void RunListingInput(const std::string& folder, std::string_view input);
+
+// Filter texts. Selector: which text (modulo 4): 0 the value filter against field values from
+// the bytes of the first part, 1 the index text of "--filter-index", 2 the size expression of
+// "--filter-size", 3 the field-name pattern. Parts: the text, then (for 0 and 3) the value
+// bytes or the name.
+void RunFilterTextInput(std::string_view input);
