@@ -18,12 +18,14 @@ build=${FUZZ_BUILD:-build-fuzz}
 scripts/install-deps.sh clang-14 libclang-rt-14-dev
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELLIM_FUZZ=ON -DPELLIM_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-8}" --target fuzz_all
+cmake --build "$build" -j "${FUZZ_JOBS:-8}" --target fuzz_all >/dev/null
 
 rm -rf "$build/seeds"
 "$build/tests/fuzz/fuzz_seeds" "$build/seeds"
 mkdir -p "$build/artifacts" "$build/logs"
 
+# The inputs become files; a memory-backed temporary folder makes that cheap.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 flags=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=16384

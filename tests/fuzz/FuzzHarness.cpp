@@ -120,16 +120,15 @@ std::vector<std::string> loaderFileNames(LoaderKind kind)
     return {};
 }
 
-int RunLoaderInput(const std::string& folder, std::string_view input)
+void PlaceLoaderFile(const std::string& folder, LoaderKind kind, size_t index, std::optional<std::string_view> bytes)
 {
-    if (input.empty())
-        return 0;
-    const auto kind = static_cast<LoaderKind>(static_cast<uint8_t>(input[0]) % static_cast<uint8_t>(LoaderKind::Count));
     const std::vector<std::string> names = loaderFileNames(kind);
-    const std::vector<std::string_view> parts = SplitParts(input, names.size() + 1);
-    for (size_t i = 0; i < names.size(); ++i)
-        PlaceFile(folder + "/" + names[i], PartAt(parts, i));
+    if (index < names.size())
+        PlaceFile(folder + "/" + names[index], bytes);
+}
 
+int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view dumpOptions)
+{
     std::optional<PS2FileContext> context;
     if (kind == LoaderKind::PS2Level) {
         auto map = std::make_shared<PS2FileMap>();
@@ -140,16 +139,11 @@ int RunLoaderInput(const std::string& folder, std::string_view input)
         context = PS2FileContext{"level1_Final.dat", map, folder + "/ps2/SOUNDS"};
     }
 
-    GameData data(folder + "/" + names[0], 9, std::move(context));
+    GameData data(folder + "/" + loaderFileNames(kind).front(), 9, std::move(context));
     if (data.loadStage() == GameData::kInstancesCreated) {
-        std::string pattern;
-        std::string filter;
-        if (const auto extra = PartAt(parts, names.size())) {
-            const size_t newline = extra->find('\n');
-            pattern = std::string(extra->substr(0, newline));
-            if (newline != std::string_view::npos)
-                filter = std::string(extra->substr(newline + 1));
-        }
+        const size_t newline = dumpOptions.find('\n');
+        const std::string pattern(dumpOptions.substr(0, newline));
+        const std::string filter(newline == std::string_view::npos ? std::string_view() : dumpOptions.substr(newline + 1));
         for (const auto& instance : data.instances()) {
             instance->dumpFields(true, "", "");
             if (!pattern.empty() || !filter.empty())
@@ -157,6 +151,18 @@ int RunLoaderInput(const std::string& folder, std::string_view input)
         }
     }
     return data.loadStage();
+}
+
+int RunLoaderInput(const std::string& folder, std::string_view input)
+{
+    if (input.empty())
+        return 0;
+    const auto kind = static_cast<LoaderKind>(static_cast<uint8_t>(input[0]) % static_cast<uint8_t>(LoaderKind::Count));
+    const size_t fileCount = loaderFileNames(kind).size();
+    const std::vector<std::string_view> parts = SplitParts(input, fileCount + 1);
+    for (size_t i = 0; i < fileCount; ++i)
+        PlaceLoaderFile(folder, kind, i, PartAt(parts, i));
+    return LoadAndDump(folder, kind, PartAt(parts, fileCount).value_or(""));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ std::vector<std::string> loaderFileNames(LoaderKind kind);
 // Writes the parts as files in the folder, opens the first with every loading stage and, when it
 // loaded fully, dumps every instance's fields. Returns the load stage reached.
 int RunLoaderInput(const std::string& folder, std::string_view input);
+// The two halves of RunLoaderInput: one file of the kind written (or removed when absent), and
+// the load and dump of the kind's first file.
+void PlaceLoaderFile(const std::string& folder, LoaderKind kind, size_t index, std::optional<std::string_view> bytes);
+int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view dumpOptions);
 
 // Command line. Parts: the arguments, separated by NUL bytes; the path alias file; the batch
 // file. "%A" and "%B" in an argument stand for the paths of the alias and batch files, "%D" for
