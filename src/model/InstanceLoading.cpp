@@ -56,6 +56,11 @@ bool GameData::createInstances()
         fileKind_ == kInstanceFile ? auxBytes_ : (formatVersion_ == 3 || formatVersion_ == 4 ? separateBytes_ : rawBytes_);
     const InstanceNameLookup lookup = [this](uint32_t index) { return getInstanceName(index); };
 
+    // Packets of a sound file never overlap, so together they hold at most the file's bytes.
+    // Descriptors that share one packet (a stride of 0, say) could otherwise make each template
+    // copy the same bytes, and a small file cost gigabytes.
+    uint64_t claimedBytes = 0;
+
     instances_.reserve(instanceDescriptors_.size());
     for (size_t i = 0; i < instanceDescriptors_.size(); ++i) {
         const InstanceDescriptor& descriptor = instanceDescriptors_[i];
@@ -99,6 +104,12 @@ bool GameData::createInstances()
             }
             if (packetSize == 0) {
                 ReportError("Failed to create data span for instance.");
+                return false;
+            }
+            claimedBytes += packetSize;
+            if (claimedBytes > bytes.size()) {
+                ReportError("Instance " + Quote(name)
+                            + " claims data that, with the data of the instances before it, is more than the file holds.");
                 return false;
             }
             instance->readInstanceData(bytes.subspan(packetStart, packetSize));

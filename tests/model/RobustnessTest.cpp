@@ -2,6 +2,8 @@
 // with single bytes changed, is loaded and dumped like the loader fuzz target does; the inputs
 // the fuzzers once crashed on are replayed through their harnesses. Under the sanitizer build
 // any read outside a buffer or undefined arithmetic fails the test.
+#include "fixtures/FixtureWriter.h"
+#include "fixtures/OpenGameData.h"
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/FuzzSeeds.h"
 #include "support/CaptureStreams.h"
@@ -43,6 +45,25 @@ TEST(Robustness, EverySeedOfTheLoaderLoadsFully)
         const int stage = RunLoaderInput(folder.path(), Text(input));
         EXPECT_EQ(stage, 8) << seed.name << "\n" << capture.err();
     }
+}
+
+TEST(Robustness, DescriptorsSharingOnePacketCannotMultiplyTheFile)
+{
+    // With an instance descriptor stride of 0 every descriptor is the first one, and each of
+    // its templates would copy the same packet: a 16 KB file once took more than 2 GB.
+    GameDataFixture fixture;
+    fixture.instances = {{"ABNA", "shared", 0, FixtureBytes(24, 7)}};
+    Bytes level;
+    level.data = fixture.build();
+    level.putU16(14, 0);   // instance descriptor size
+    level.putU32(20, 100); // instance descriptor count
+    TempFolder temp;
+    temp.write("level.raw", FixtureBytes{0});
+    temp.write("level.sep", FixtureBytes{0});
+    const OpenedGameData opened = OpenGameData(temp.write("level.dat", level.data), 9);
+    EXPECT_EQ(opened.data->loadStage(), 7);
+    EXPECT_EQ(opened.err, "Error: Instance \"shared\" claims data that, with the data of the instances before it, "
+                          "is more than the file holds.\n");
 }
 
 TEST(Robustness, EveryPrefixOfEveryFixtureFileLoadsWithoutFault)
