@@ -4,6 +4,7 @@
 #include "support/Messages.h"
 #include "support/OutputPolicies.h"
 #include "support/PathText.h"
+#include "support/Platform.h"
 
 #include <filesystem>
 #include <system_error>
@@ -34,8 +35,9 @@ bool FoundUnderOtherName(const std::string& path, const std::string& fileName)
     const fs::path canonical = fs::canonical(*native, ec);
     if (ec)
         return false;
-    const auto canonicalName = PathToText(canonical.filename());
-    return canonicalName && *canonicalName != fileName;
+    // The canonical path follows links but need not spell the name as it is stored.
+    const auto storedName = StoredFileName(canonical);
+    return storedName && *storedName != fileName;
 }
 
 // Bounds the renames of a name that keeps meeting other spellings of itself.

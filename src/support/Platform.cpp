@@ -1,5 +1,7 @@
 #include "support/Platform.h"
 
+#include "support/PathText.h"
+
 #ifdef _WIN32
 
 #ifndef NOMINMAX
@@ -71,6 +73,21 @@ bool ToLocalTime(std::time_t time, std::tm& local)
     return localtime_s(&local, &time) == 0;
 }
 
+std::optional<std::string> StoredFileName(const std::filesystem::path& path)
+{
+    // The directory search answers with the name as stored; a name with wildcards would be a
+    // pattern, and no stored name holds them.
+    const std::wstring& native = path.native();
+    if (native.find_first_of(L"*?") != std::wstring::npos)
+        return std::nullopt;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(native.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FindClose(search);
+    return PathToText(std::filesystem::path(found.cFileName));
+}
+
 #else
 
 #include <sys/ioctl.h>
@@ -114,6 +131,11 @@ unsigned SystemDpi()
 bool ToLocalTime(std::time_t time, std::tm& local)
 {
     return localtime_r(&time, &local) != nullptr;
+}
+
+std::optional<std::string> StoredFileName(const std::filesystem::path& path)
+{
+    return PathToText(path.filename());
 }
 
 #endif

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,3 +26,7 @@ unsigned SystemDpi();
 
 // The calendar time as local time; false when the conversion fails.
 bool ToLocalTime(std::time_t time, std::tm& local);
+
+// The last component of the path as the file system keeps it, as UTF-8 text: on a file system
+// that ignores letter case this spelling can differ from the path's. None when it cannot be read.
+std::optional<std::string> StoredFileName(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include "support/ValueTexts.h"
 
 #include "support/Format.h"
+#include "support/Platform.h"
 
 #include <ctime>
 #include <optional>
@@ -114,10 +115,11 @@ std::string Date32ToText(uint32_t value)
 {
     std::time_t seconds = static_cast<std::time_t>(value);
     std::tm local{};
-    if (!localtime_r(&seconds, &local))
+    if (!ToLocalTime(seconds, local))
         return "Failed to obtain the local time.";
+    // ISO date and 12-hour clock spelled out: not every C library knows "%F" and "%r".
     char buffer[25];
-    if (std::strftime(buffer, sizeof buffer, "%F %r", &local) == 0)
+    if (std::strftime(buffer, sizeof buffer, "%Y-%m-%d %I:%M:%S %p", &local) == 0)
         return "Failed to convert the time.";
     return buffer;
 }

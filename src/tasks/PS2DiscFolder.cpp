@@ -2,6 +2,7 @@
 
 #include "support/FileHandle.h"
 #include "support/Messages.h"
+#include "support/PathText.h"
 
 #include <filesystem>
 #include <set>
@@ -41,9 +42,12 @@ std::string WithoutNuls(std::string_view text)
 // The folder's own spelling on disk, so that two paths to one folder compare equal.
 std::string FolderIdentity(const std::string& folder)
 {
+    const auto native = TextToPath(folder);
+    if (!native)
+        return folder;
     std::error_code ec;
-    const auto canonical = std::filesystem::canonical(std::filesystem::path(folder), ec);
-    return ec ? folder : canonical.string();
+    const auto canonical = std::filesystem::canonical(*native, ec);
+    return ec ? folder : PathToText(canonical).value_or(folder);
 }
 
 struct ListingWalk {

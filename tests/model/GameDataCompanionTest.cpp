@@ -5,6 +5,7 @@
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
 #include "support/CaptureStreams.h"
+#include "support/FileHandle.h"
 #include "support/Messages.h"
 #include "tasks/PS2DiscFolder.h"
 
@@ -25,10 +26,7 @@ GameDataFixture OneInstance(Variant variant, FixtureBytes packing = PackingTag("
     return fixture;
 }
 
-std::string Join(const std::string& folder, const std::string& name)
-{
-    return (std::filesystem::path(folder) / name).string();
-}
+std::string Join(const std::string& folder, const std::string& name) { return joinPath(folder, name); }
 
 const FixtureBytes kRaw = {0xA1, 0xA2, 0xA3};
 const FixtureBytes kSep = {0x5E, 0x5E};

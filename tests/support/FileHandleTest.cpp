@@ -1,10 +1,14 @@
 #include "support/FileHandle.h"
 
 #include "support/CaptureStreams.h"
+#include "support/Messages.h"
+#include "support/NaturalOrder.h"
+#include "support/PathText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,8 +82,8 @@ TEST(FileHandle, ReportsWhatItFindsAtHighVerbosityOnly)
         FileHandle b(empty, 1, 2);
         EXPECT_FALSE(a.isOpen());
         EXPECT_FALSE(b.isOpen()); // an empty file is never opened
-        EXPECT_EQ(capture.err(), "Advisory: Failed to find item \"" + folder.path() + "/missing \\\"q\\\".dat\".\n"
-                                 "Advisory: File at path \"" + empty + "\" is zero bytes.\n");
+        EXPECT_EQ(capture.err(), "Advisory: Failed to find item " + Quote(missing) + ".\n"
+                                 "Advisory: File at path " + Quote(empty) + " is zero bytes.\n");
         EXPECT_EQ(capture.out(), "");
     }
     {
@@ -134,6 +138,8 @@ TEST(FileHandle, ReadsAFileWhoseNameHoldsCharactersThatOutputNamesReplace)
 {
     TempFolder folder;
     const std::string path = folder.write("a:b\\c.dat", Bytes(70));
+    if (!FileHandle(path).isFile())
+        GTEST_SKIP() << "this file system allows no such name";
     FileHandle reader(path, 1, 1);
     EXPECT_EQ(reader.path(), path);
     EXPECT_TRUE(reader.isOpen());
@@ -146,6 +152,32 @@ TEST(FileHandle, ReadsAFileWhoseNameHoldsCharactersThatOutputNamesReplace)
     EXPECT_EQ(output.path(), folder.file(output.fileName()));
 }
 
+// Names are UTF-8 text: the file written under one is found, opened and listed under it again.
+TEST(FileHandle, NonAsciiNamesAreWrittenOpenedAndListed)
+{
+    TempFolder folder;
+    const std::string names[] = {"\xC3\xA9t\xC3\xA9.dat", "\xE6\x97\xA5\xE6\x9C\xAC.dat", "\xF0\x9F\x98\x80.dat"};
+    std::vector<std::string> paths;
+    for (const auto& name : names) {
+        const std::string path = folder.file(name);
+        paths.push_back(path);
+        CaptureStreams capture;
+        FileHandle output(path, 0, 1);
+        EXPECT_EQ(output.fileName(), name);
+        const std::string bytes = Bytes(70);
+        EXPECT_EQ(output.writeFile(ByteArray(bytes.begin(), bytes.end())), writeWritten) << name;
+
+        FileHandle reader(path, 1, 1);
+        EXPECT_TRUE(reader.isFile()) << name;
+        EXPECT_EQ(reader.size(), 70);
+        ASSERT_TRUE(reader.isOpen()) << name;
+        EXPECT_EQ(Text(reader.cache()), Bytes(64));
+        EXPECT_EQ(capture.err(), "");
+    }
+    std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+    EXPECT_EQ(FileHandle(folder.path()).listChildren(), paths);
+}
+
 TEST(FileHandle, LoadNeverReadsPastTheSizeTestedAtConstruction)
 {
     TempFolder folder;
@@ -153,7 +185,7 @@ TEST(FileHandle, LoadNeverReadsPastTheSizeTestedAtConstruction)
     CaptureStreams capture;
     FileHandle file(path, 1, 2);
     {
-        std::ofstream more(path, std::ios::binary | std::ios::app);
+        std::ofstream more(*TextToPath(path), std::ios::binary | std::ios::app);
         more << Bytes(50, 'A');
     }
     EXPECT_TRUE(file.loadIntoCache(1000));
@@ -250,24 +282,40 @@ TEST(FileHandle, NulSpansStopAtTheFirstZeroByteOrTheEnd)
     }
 }
 
+// Lines are split in the cached bytes. Text mode (mode 2) caches what the platform's text
+// mode delivers: on Windows a carriage return before a line feed is gone by then.
 TEST(FileHandle, ReadLineSplitsAtLineFeedsOnly)
 {
     TempFolder folder;
-    struct Case { std::string bytes; std::vector<std::string> lines; };
+    using Lines = std::vector<std::string>;
+    struct Case { std::string bytes; Lines lines; std::optional<Lines> windowsTextLines; };
     const Case cases[] = {
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\r\n", {"a\r"}},
-        {"one\ntwo\n", {"one", "two"}},
-        {"\n", {""}},
+        {"a\n\nb", {"a", "", "b"}, {}},
+        {"a\r\n", {"a\r"}, Lines{"a"}},
+        {"a\r\nb\r", {"a\r", "b\r"}, Lines{"a", "b\r"}},
+        {"one\ntwo\n", {"one", "two"}, {}},
+        {"\n", {""}, {}},
     };
-    for (const auto& c : cases) {
-        FileHandle file(folder.write("lines.txt", c.bytes), 2, 1);
-        std::vector<std::string> lines;
+    const auto readLines = [](FileHandle& file) {
+        Lines lines;
         std::string line = "untouched";
         while (file.readLine(line))
             lines.push_back(line);
-        EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.bytes);
         EXPECT_FALSE(file.readLine(line));
+        return lines;
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.write("lines.txt", c.bytes);
+        FileHandle binary(path, 1, 1);
+        ASSERT_TRUE(binary.loadIntoCache());
+        EXPECT_EQ(readLines(binary), c.lines) << testing::PrintToString(c.bytes);
+
+        FileHandle text(path, 2, 1);
+#ifdef _WIN32
+        EXPECT_EQ(readLines(text), c.windowsTextLines.value_or(c.lines)) << testing::PrintToString(c.bytes);
+#else
+        EXPECT_EQ(readLines(text), c.lines) << testing::PrintToString(c.bytes);
+#endif
     }
 }
 
@@ -313,8 +361,8 @@ TEST(FileHandle, ListingSomethingThatIsNoFolderReportsAndGivesNothing)
     CaptureStreams capture;
     EXPECT_TRUE(FileHandle(file).listChildren().empty());
     EXPECT_TRUE(FileHandle(missing).listChildren().empty());
-    EXPECT_EQ(capture.err(), "Error: Cannot enumerate children of \"" + file + "\" because it is not a directory.\n"
-                             "Error: Cannot enumerate children of \"" + missing + "\" because it is not a directory.\n");
+    EXPECT_EQ(capture.err(), "Error: Cannot enumerate children of " + Quote(file) + " because it is not a directory.\n"
+                             "Error: Cannot enumerate children of " + Quote(missing) + " because it is not a directory.\n");
 }
 
 TEST(FileHandle, ListingAFolderThatVanishedReportsTheFailure)
@@ -325,16 +373,17 @@ TEST(FileHandle, ListingAFolderThatVanishedReportsTheFailure)
     std::filesystem::remove(folder.file("brief"));
     CaptureStreams capture;
     EXPECT_TRUE(dir.listChildren().empty());
-    EXPECT_EQ(capture.err().rfind("Error: Failed to enumerate children of \"" + folder.file("brief") + "\": ", 0), 0u)
+    EXPECT_EQ(capture.err().rfind("Error: Failed to enumerate children of " + Quote(folder.file("brief")) + ": ", 0), 0u)
         << capture.err();
     EXPECT_EQ(capture.err().back(), '\n');
 }
 
 TEST(FileHandle, JoinPathFollowsTheFileSystemLibrary)
 {
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
     struct Case { std::string folder; std::string name; std::string joined; };
     const Case cases[] = {
-        {"out", "a.png", "out/a.png"},
+        {"out", "a.png", "out" + separator + "a.png"},
         {"out/", "a.png", "out/a.png"},
         {"", "a.png", "a.png"},
         {"out", "/abs/a.png", "/abs/a.png"},

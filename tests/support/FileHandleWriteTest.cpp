@@ -1,7 +1,9 @@
 #include "support/FileHandle.h"
 
 #include "support/CaptureStreams.h"
+#include "support/Messages.h"
 #include "support/OutputPolicies.h"
+#include "support/PathText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,15 @@ ByteArray Data(std::string_view text) { return ByteArray(text.begin(), text.end(
 
 std::string Question(const std::string& path)
 {
-    return "File \"" + path + "\" already exists. Overwrite, write with unique name, or skip? (o/u/s): \n";
+    return "File " + Quote(path) + " already exists. Overwrite, write with unique name, or skip? (o/u/s): \n";
+}
+
+// A link at `link` to the file `target`, both in the folder; false where links cannot be made.
+bool MakeLink(const TempFolder& folder, std::string_view target, std::string_view link)
+{
+    std::error_code ec;
+    std::filesystem::create_symlink(*TextToPath(folder.file(target)), *TextToPath(folder.file(link)), ec);
+    return !ec;
 }
 }
 
@@ -55,8 +65,8 @@ TEST_F(FileHandleWrite, ExistingFileFollowsThePolicy)
         FileHandle file(path, 0, 1);
         EXPECT_EQ(file.writeFile(Data("new")), writeDeclined);
         EXPECT_EQ(folder.read("a.png"), "old");
-        EXPECT_EQ(capture.err(), "Advisory: Skipping write of \"" + path
-                                     + "\" because a file already exists at that path.\n");
+        EXPECT_EQ(capture.err(), "Advisory: Skipping write of " + Quote(path)
+                                     + " because a file already exists at that path.\n");
     }
     {
         setOverwritePolicy(OverwritePolicy::Overwrite);
@@ -129,7 +139,7 @@ TEST_F(FileHandleWrite, UniqueNamesTryOneToNinetyNine)
         FileHandle file(c.path);
         EXPECT_TRUE(file.makeUniqueName()) << c.path;
         EXPECT_EQ(file.path(), c.unique);
-        EXPECT_EQ(file.fileName(), std::filesystem::path(c.unique).filename().string());
+        EXPECT_EQ(file.fileName(), PathToText(TextToPath(c.unique)->filename()));
     }
 }
 
@@ -146,8 +156,8 @@ TEST_F(FileHandleWrite, NoFreeUniqueNameDeclinesTheWrite)
     EXPECT_EQ(file.stem(), "full");
     EXPECT_FALSE(std::filesystem::exists(folder.file("full100.png")));
     EXPECT_EQ(folder.read("full99.png"), "taken");
-    EXPECT_EQ(capture.err(), "Warning: Skipping write of \"" + path
-                                 + "\" because no unique file name could be generated.\n");
+    EXPECT_EQ(capture.err(), "Warning: Skipping write of " + Quote(path)
+                                 + " because no unique file name could be generated.\n");
 }
 
 // A link whose target has another name stands in for a name that a case-insensitive file
@@ -156,7 +166,8 @@ TEST_F(FileHandleWrite, AnotherSpellingIsRenamedWithoutAQuestion)
 {
     setOverwritePolicy(OverwritePolicy::Ask);
     folder.write("Target.png", "target");
-    std::filesystem::create_symlink(folder.file("Target.png"), folder.file("a.png"));
+    if (!MakeLink(folder, "Target.png", "a.png"))
+        GTEST_SKIP() << "cannot create a link here";
     CaptureStreams capture;
     std::istringstream noAnswer;
     FileHandle file(folder.file("a.png"), 0, 1);
@@ -168,18 +179,40 @@ TEST_F(FileHandleWrite, AnotherSpellingIsRenamedWithoutAQuestion)
     EXPECT_EQ(capture.out() + capture.err(), "");
 }
 
+// Two names that differ only in letter case are one file where letter case is ignored: the
+// second keeps the first from being overwritten, whatever the policy.
+TEST_F(FileHandleWrite, ANameStoredInOtherLetterCaseIsRenamed)
+{
+    folder.write("Case.png", "first");
+    if (folder.read("CASE.png") == "<missing>")
+        GTEST_SKIP() << "this file system tells letter case apart";
+    for (auto policy : {OverwritePolicy::Overwrite, OverwritePolicy::Skip, OverwritePolicy::Ask}) {
+        setOverwritePolicy(policy);
+        std::filesystem::remove(*TextToPath(folder.file("case^.png")));
+        CaptureStreams capture;
+        std::istringstream noAnswer;
+        FileHandle file(folder.file("case.png"), 0, 1);
+        EXPECT_EQ(file.writeFile(Data("second"), noAnswer), writeWritten);
+        EXPECT_EQ(file.path(), folder.file("case^.png"));
+        EXPECT_EQ(folder.read("Case.png"), "first");
+        EXPECT_EQ(folder.read("case^.png"), "second");
+        EXPECT_EQ(capture.out() + capture.err(), "");
+    }
+}
+
 TEST_F(FileHandleWrite, RenamedNameMeetsThePolicyLikeAnyOther)
 {
     folder.write("Target.png", "target");
-    std::filesystem::create_symlink(folder.file("Target.png"), folder.file("a.png"));
+    if (!MakeLink(folder, "Target.png", "a.png"))
+        GTEST_SKIP() << "cannot create a link here";
     const std::string renamed = folder.write("a^.png", "earlier");
     {
         setOverwritePolicy(OverwritePolicy::Skip);
         CaptureStreams capture;
         FileHandle file(folder.file("a.png"), 0, 1);
         EXPECT_EQ(file.writeFile(Data("new")), writeDeclined);
-        EXPECT_EQ(capture.err(), "Advisory: Skipping write of \"" + renamed
-                                     + "\" because a file already exists at that path.\n");
+        EXPECT_EQ(capture.err(), "Advisory: Skipping write of " + Quote(renamed)
+                                     + " because a file already exists at that path.\n");
     }
     {
         setOverwritePolicy(OverwritePolicy::Ask);
@@ -206,13 +239,14 @@ TEST_F(FileHandleWrite, RenamingStopsAfterABoundedNumberOfSpellings)
     folder.write("Target.png", "target");
     std::string stem = "a";
     for (int i = 0; i <= 16; ++i, stem += "^")
-        std::filesystem::create_symlink(folder.file("Target.png"), folder.file(stem + ".png"));
+        if (!MakeLink(folder, "Target.png", stem + ".png"))
+            GTEST_SKIP() << "cannot create a link here";
     CaptureStreams capture;
     FileHandle file(folder.file("a.png"), 0, 1);
     EXPECT_EQ(file.writeFile(Data("new")), writeDeclined);
     EXPECT_EQ(folder.read("Target.png"), "target");
-    EXPECT_EQ(capture.err(), "Warning: Skipping write of \"" + folder.file("a.png")
-                                 + "\" because no unique file name could be generated.\n");
+    EXPECT_EQ(capture.err(), "Warning: Skipping write of " + Quote(folder.file("a.png"))
+                                 + " because no unique file name could be generated.\n");
 }
 
 TEST_F(FileHandleWrite, FailedOpenIsAWriteError)

@@ -1,6 +1,8 @@
 // A fresh folder under the system's temporary folder for one test, removed with everything in
-// it when the test ends.
+// it when the test ends. Names and paths are UTF-8 text, as everywhere in the tool.
 #pragma once
+
+#include "support/PathText.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,13 +36,13 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    std::string path() const { return path_.string(); }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    std::string path() const { return PathToDisplayText(path_); }
+    std::string file(std::string_view name) const { return PathToDisplayText(path_ / Native(name)); }
 
     // Writes the bytes to the named file and returns its path.
     std::string write(std::string_view name, std::string_view bytes) const
     {
-        std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(path_ / Native(name), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file(name);
     }
@@ -52,12 +54,17 @@ public:
     // The file's bytes, or "<missing>" when it cannot be read.
     std::string read(std::string_view name) const
     {
-        std::ifstream in(path_ / name, std::ios::binary);
+        std::ifstream in(path_ / Native(name), std::ios::binary);
         if (!in)
             return "<missing>";
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
 private:
+    static std::filesystem::path Native(std::string_view text)
+    {
+        return TextToPath(text).value_or(std::filesystem::path());
+    }
+
     std::filesystem::path path_;
 };

@@ -3,6 +3,7 @@
 #include "support/CaptureStreams.h"
 #include "support/GroupingLocale.h"
 #include "support/DescriptorFlags.h"
+#include "support/EnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -144,21 +145,16 @@ class TimeZone {
 public:
     explicit TimeZone(const char* zone)
     {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
+        variable_.emplace("TZ", zone);
+        ReloadTimeZone();
     }
     ~TimeZone()
     {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        variable_.reset();
+        ReloadTimeZone();
     }
 private:
-    std::optional<std::string> old_;
+    std::optional<EnvironmentVariable> variable_;
 };
 }
 

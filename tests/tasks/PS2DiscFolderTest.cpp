@@ -2,7 +2,9 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "support/CaptureStreams.h"
+#include "support/FileHandle.h"
 #include "support/Messages.h"
+#include "support/PathText.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,10 +15,7 @@ namespace {
 // What the file layer says when a listing to be read as text is not there.
 const std::string kNoListing = "Error: loadIntoCache() could not get stream position.\n";
 
-std::string Join(const std::string& folder, const std::string& name)
-{
-    return (fs::path(folder) / name).string();
-}
+std::string Join(const std::string& folder, const std::string& name) { return joinPath(folder, name); }
 }
 
 TEST(PS2DiscFolder, ListingLinesAreEntriesOnlyAt58CharactersWithAKnownType)
@@ -108,7 +107,7 @@ TEST(PS2DiscFolder, LookUpOfOneNameReportsEachFailure)
         {temp.path(), 4, std::nullopt,
          "Error: Line 4 could not be found in INDEX.DIR so the PS2 file name could not be looked up.\n"},
         {temp.file("missing"), 1, std::nullopt,
-         kNoListing + "Error: Could not open INDEX.DIR in \"" + temp.file("missing") + "\" to look up the PS2 file name.\n"},
+         kNoListing + "Error: Could not open INDEX.DIR in " + Quote(temp.file("missing")) + " to look up the PS2 file name.\n"},
     };
     for (const auto& c : cases) {
         CaptureStreams capture;
@@ -170,8 +169,9 @@ TEST(PS2DiscFolder, FoldersThatLinkBackAreReadOnce)
     WriteFixtureFile(Join(disc, "INDEX.DIR"), listing);
     std::error_code ec;
     fs::remove(Join(disc, "2"), ec);
-    fs::create_directory_symlink(disc, Join(disc, "2"), ec);
-    ASSERT_FALSE(ec) << ec.message();
+    fs::create_directory_symlink(*TextToPath(disc), *TextToPath(Join(disc, "2")), ec);
+    if (ec)
+        GTEST_SKIP() << "cannot create a folder link here: " << ec.message();
 
     CaptureStreams capture;
     const auto map = PS2DiscFolder::buildPS2FileMap(disc);
