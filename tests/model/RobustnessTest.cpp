@@ -6,6 +6,7 @@
 #include "fixtures/OpenGameData.h"
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/FuzzSeeds.h"
+#include "model/FieldFilter.h"
 #include "support/CaptureStreams.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,30 @@ TEST(Robustness, DescriptorsSharingOnePacketCannotMultiplyTheFile)
     EXPECT_EQ(opened.data->loadStage(), 7);
     EXPECT_EQ(opened.err, "Error: Instance \"shared\" claims data that, with the data of the instances before it, "
                           "is more than the file holds.\n");
+}
+
+TEST(Robustness, ValueFiltersWithManyNegationsNeitherOverflowTheStackNorTakeLong)
+{
+    // A batch line can be as long as it likes; each "!=" once cost a stack frame and a scan of
+    // the rest of the text.
+    auto negated = [](size_t count, std::string_view rest) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i)
+            text += "!=";
+        return text.append(rest);
+    };
+    struct Case {
+        size_t negations;
+        const char* rest;
+        FilterClass expectedClass;
+        bool matchesFive;
+    };
+    for (const Case& c : {Case{400000, "5", FilterClass::Number, true}, Case{400001, "5", FilterClass::Number, false},
+                          Case{400001, "6", FilterClass::Number, true}, Case{400000, "x", FilterClass::Text, false}}) {
+        const std::string filter = negated(c.negations, c.rest);
+        EXPECT_EQ(classifyFilterValue(filter), c.expectedClass) << c.negations << " " << c.rest;
+        EXPECT_EQ(matchNumericFilter("5", filter), c.matchesFive) << c.negations << " " << c.rest;
+    }
 }
 
 TEST(Robustness, EveryPrefixOfEveryFixtureFileLoadsWithoutFault)
