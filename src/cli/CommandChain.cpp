@@ -5,6 +5,7 @@
 #include "cli/OptionParsers.h"
 #include "cli/Help.h"
 #include "cli/PathAliases.h"
+#include "cli/RunTask.h"
 
 CommandCallbacks buildCommandCallbacks(FrontEndState& state)
 {
@@ -17,7 +18,7 @@ CommandCallbacks buildCommandCallbacks(FrontEndState& state)
                       parseDisplayScale, parseOverwritePolicy, parseSanitizePolicy, parseTaskAndValues,
                       checkSourceAndDestination})
         steps.emplace_back([&state, step] { return step(state); });
-    // Running the task joins the chain here as its last step.
+    steps.emplace_back([&state] { return runTask(state); });
     return steps;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/CommandChain.h"
 #include "cli/ConsoleStreams.h"
 #include "cli/PathAliases.h"
+#include "cli/RunTask.h"
 
 int RunProgram(const std::vector<std::string>& programArguments)
 {
@@ -17,9 +18,7 @@ int RunProgram(const std::vector<std::string>& programArguments)
     case RunMode::Single:
         return runCommand(callbacks) ? 0 : 1;
     case RunMode::Batch:
-        // The batch loop runs the chain once per line of the batch file; until it is in
-        // place a batch run does nothing and fails.
-        return 1;
+        return RunBatch(state, callbacks);
     default:
         return 1;
     }

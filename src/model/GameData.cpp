@@ -430,7 +430,7 @@ bool GameData::loadCompanion(const std::string& suffix)
         ReportError("Auxiliary file " + Quote(companionPath) + " is empty, so the instances cannot be loaded.");
         return false;
     }
-    std::optional<ByteArray> bytes = companion.isOpen() ? companion.readAll() : std::nullopt;
+    std::optional<ByteArray> bytes = companion.isOpen() ? companion.takeAll() : std::nullopt;
     if (!bytes) {
         ReportError("Could not read auxiliary file " + Quote(companionPath) + ", so the instances cannot be loaded.");
         return false;

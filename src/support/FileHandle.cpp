@@ -213,6 +213,15 @@ std::optional<ByteArray> FileHandle::readAll()
     return ByteArray(cache_.begin(), cache_.begin() + static_cast<ptrdiff_t>(size_));
 }
 
+std::optional<ByteArray> FileHandle::takeAll()
+{
+    if (size_ == 0 || !ensureCached(static_cast<uint64_t>(size_)))
+        return std::nullopt;
+    cache_.resize(static_cast<size_t>(size_));
+    cursor_ = 0;
+    return std::move(cache_);
+}
+
 std::vector<std::string> FileHandle::listChildren() const
 {
     std::vector<std::string> children;

@@ -52,6 +52,8 @@ public:
     // The bytes from the cursor to the next "\n" (not included) or the end of the cache.
     bool readLine(std::string& line);
     std::optional<ByteArray> readAll();
+    // The whole file, handed over without a copy; the cache is left empty.
+    std::optional<ByteArray> takeAll();
 
     // The paths of the folder's entries, in natural order.
     std::vector<std::string> listChildren() const;

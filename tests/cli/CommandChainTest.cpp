@@ -28,6 +28,14 @@ struct Outcome {
     FrontEndState state;
 };
 
+// The chain without its last step, which runs the task.
+CommandCallbacks ValidationSteps(FrontEndState& state)
+{
+    CommandCallbacks steps = buildCommandCallbacks(state);
+    steps.pop_back();
+    return steps;
+}
+
 // Runs a command line (without the program path) as the program does, up to the end of the
 // validation chain; a batch line runs the chain alone, with the aliases already loaded.
 Outcome RunChain(Kind kind, Args args, const std::string& aliasFile)
@@ -43,7 +51,7 @@ Outcome RunChain(Kind kind, Args args, const std::string& aliasFile)
         outcome.result = collectArguments(state, args);
         if (outcome.result) {
             loadPathAliases(state);
-            outcome.result = runCommand(buildCommandCallbacks(state));
+            outcome.result = runCommand(ValidationSteps(state));
         }
     } else {
         FrontEndState loader;
@@ -52,7 +60,7 @@ Outcome RunChain(Kind kind, Args args, const std::string& aliasFile)
         state.pathAliases = loader.pathAliases;
         state.runMode = RunMode::Batch;
         state.arguments = args;
-        outcome.result = runCommand(buildCommandCallbacks(state));
+        outcome.result = runCommand(ValidationSteps(state));
     }
     static const std::regex bannerLines("--Pellim v1\\.3\\.27\\.0--\nSession start: \\d{4}-\\d\\d-\\d\\d "
                                         "\\d\\d:\\d\\d:\\d\\d [AP]M\n");

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Benchmark of the instance list and the information report over a large synthetic level (not a
+# test; not run by CI). Builds an optimised tool, writes three levels with the sample generator
+#   large:  100,000 instances and 210 MiB of raw data
+#   half:   50,000 instances and half the raw data
+#   small:  1/100 of the large level
+# and prints, from this one run, the figures below with their targets:
+#   list / cat        wall time of "--list" with a tag filter over the large level, against
+#                     "cat" of its files to /dev/null, warm cache          (target <= 3)
+#   info growth       wall time of "--info" on the large level against the small one (<= 1.5)
+#   memory / input    peak resident memory of "--list" against the size of its files (<= 2.5)
+#   list growth       wall time of "--list" on the large level against the half one (1.6 to 2.4)
+# Each time is the best of several runs.
+# Usage: bench/run.sh [work-folder]   (default: build-bench/levels)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-bench
+work=${1:-$build/levels}
+runs=5
+
+scripts/install-deps.sh time
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLIM_TESTS=OFF >/dev/null
+cmake --build "$build" -j 8 --target pellim pellim_sample >/dev/null
+
+rawLarge=$((210 * 1024 * 1024))
+"$build/pellim_sample" "$work/large" 100000 "$rawLarge" >/dev/null
+"$build/pellim_sample" "$work/half" 50000 $((rawLarge / 2)) >/dev/null
+"$build/pellim_sample" "$work/small" 1000 $((rawLarge / 100)) >/dev/null
+level() { echo "$work/$1/level1_Final"; }
+
+# Best wall time in seconds of a command over $runs runs, output discarded.
+best() {
+  local best="" start end t
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    t=$((end - start))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (r >= lo && r <= hi) ? "met" : "NOT met" }'; }
+
+list() { "$build/pellim" --batch "$1"; }
+batchFor() {
+  local file="$work/$1-$2.txt"
+  if [ "$2" = list ]; then
+    echo "--list --source $(level "$1").dat --filter-tag TXMP" >"$file"
+  else
+    echo "--info --source $(level "$1").dat" >"$file"
+  fi
+  echo "$file"
+}
+
+large=$(level large)
+files=("$large.dat" "$large.raw" "$large.sep")
+cat "${files[@]}" >/dev/null # warm the cache
+list "$(batchFor large list)" >/dev/null
+instances=$("$build/pellim" --batch "$(batchFor large list)" | grep -c "(#" || true)
+
+tCat=$(best cat "${files[@]}")
+tList=$(best list "$(batchFor large list)")
+tListHalf=$(best list "$(batchFor half list)")
+tInfo=$(best list "$(batchFor large info)")
+tInfoSmall=$(best list "$(batchFor small info)")
+peakKiB=$(/usr/bin/time -f %M "$build/pellim" --batch "$(batchFor large list)" 2>&1 >/dev/null | tail -1)
+inputBytes=$(stat -c %s "${files[@]}" | awk '{ s += $1 } END { print s }')
+
+rList=$(ratio "$tList" "$tCat")
+rInfo=$(ratio "$tInfo" "$tInfoSmall")
+rMemory=$(ratio "$((peakKiB * 1024))" "$inputBytes")
+rGrowth=$(ratio "$tList" "$tListHalf")
+
+echo "large level: 100,000 instances, $((inputBytes / 1024 / 1024)) MiB in its three files; $instances TXMP lines listed"
+printf "%-16s %10s s / %10s s = %6s   (target <= 3)        %s\n" "list / cat" "$tList" "$tCat" "$rList" "$(verdict "$rList" 0 3)"
+printf "%-16s %10s s / %10s s = %6s   (target <= 1.5)      %s\n" "info growth" "$tInfo" "$tInfoSmall" "$rInfo" "$(verdict "$rInfo" 0 1.5)"
+printf "%-16s %10s KiB / %8s KiB = %6s (target <= 2.5)      %s\n" "memory / input" "$peakKiB" "$((inputBytes / 1024))" "$rMemory" "$(verdict "$rMemory" 0 2.5)"
+printf "%-16s %10s s / %10s s = %6s   (target 1.6 to 2.4)  %s\n" "list growth" "$tList" "$tListHalf" "$rGrowth" "$(verdict "$rGrowth" 1.6 2.4)"

@@ -1,0 +1,287 @@
+#include "tasks/InstanceList.h"
+
+#include "model/GameData.h"
+#include "model/Template.h"
+#include "support/DescriptorFlags.h"
+#include "support/Format.h"
+#include "support/Messages.h"
+#include "support/ValueTexts.h"
+#include "tasks/GameDataManager.h"
+#include "tasks/InstanceFilter.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace {
+
+using IndexSet = std::set<uint32_t>;
+using LinkMap = std::map<uint32_t, IndexSet>;
+
+// Calls visit(target) for every link in use among the instance's main fields.
+template <typename Visit>
+void ForEachLink(const Template& instance, Visit visit)
+{
+    for (const Field* field : instance.mainFields) {
+        if (!field->isLinkSet())
+            continue;
+        if (const auto* target = std::get_if<uint32_t>(field->valueVariant()))
+            visit(*target);
+    }
+}
+
+class InstanceLister {
+public:
+    InstanceLister(const std::string& fileName, const std::vector<std::unique_ptr<Template>>& instances,
+                   const std::vector<InstanceDescriptor>& descriptors, const FilterSettings& filter,
+                   const ListSettings& list)
+        : fileName_(fileName), instances_(instances), descriptors_(descriptors), filter_(filter), list_(list)
+    {
+    }
+
+    int run();
+
+private:
+    bool selectedByFilter(const Template& instance) const
+    {
+        return instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, filter_);
+    }
+    // Applies the list options to one selected instance and prints it; false when it is skipped.
+    bool printIfShown(Template& instance);
+    void printInstanceLine(Template& instance) const;
+    // The pass over every instance with the instance filter as its selection.
+    int printFilteredPass();
+    // A pass over the instances whose index is in the selection, in instance order.
+    int printSelectionPass(const IndexSet& selection);
+    int printLinkedSections();
+    const Template* instanceWithIndex(uint32_t index) const;
+
+    const std::string& fileName_;
+    const std::vector<std::unique_ptr<Template>>& instances_;
+    const std::vector<InstanceDescriptor>& descriptors_;
+    const FilterSettings& filter_;
+    const ListSettings& list_;
+
+    std::optional<SizeTest> sizeTest_;
+    LinkMap linkedBy_;
+    // (instance index, position in the instance array), sorted.
+    std::vector<std::pair<uint32_t, size_t>> byIndex_;
+};
+
+int InstanceLister::run()
+{
+    if (instances_.size() != descriptors_.size()) {
+        ReportError(txt::format("instance array is {} and instance descriptor array is {}.", instances_.size(),
+                                descriptors_.size()));
+        return 0;
+    }
+    if (!filter_.sizeExpr.empty()) {
+        sizeTest_ = SizeTest::parse(filter_.sizeExpr);
+        if (!sizeTest_) {
+            ReportError(SizeExpressionError(filter_.sizeExpr));
+            return 0;
+        }
+    }
+    if (list_.showOrphans != ShowMode::Yes)
+        for (const auto& instance : instances_)
+            ForEachLink(*instance, [&](uint32_t target) { linkedBy_[target].insert(instance->index.value()); });
+
+    int count = 0;
+    const bool onlyLinked = list_.showLinkers == ShowMode::Only || list_.showLinkees == ShowMode::Only;
+    if (!onlyLinked) {
+        std::cout << "Printing " << (filter_.filterGiven ? "filtered " : "") << "instance list "
+                  << (list_.listFields ? "with field values " : "") << "for " << fileName_ << ".\n";
+        count += printFilteredPass();
+    }
+    if (list_.showLinkers != ShowMode::No || list_.showLinkees != ShowMode::No)
+        count += printLinkedSections();
+    return count;
+}
+
+bool InstanceLister::printIfShown(Template& instance)
+{
+    auto skippedBy = [](ShowMode mode, bool hasProperty) {
+        return (mode == ShowMode::No && hasProperty) || (mode == ShowMode::Only && !hasProperty);
+    };
+    if (skippedBy(list_.showPlaceholders, instance.isPlaceholder) || skippedBy(list_.showUnnamed, instance.isUnnamed))
+        return false;
+    if (list_.showOrphans != ShowMode::Yes) {
+        const bool orphan = instance.isUnnamed && !linkedBy_.contains(instance.index.value());
+        if (skippedBy(list_.showOrphans, orphan))
+            return false;
+    }
+    if (sizeTest_ && !sizeTest_->passes(instance.getFixedSize()))
+        return false;
+    std::string valueDump;
+    const bool valueFiltered = list_.listFields && !filter_.fieldValue.empty();
+    if (valueFiltered) {
+        valueDump = instance.dumpFields(list_.showFieldOffsets, list_.fieldName, filter_.fieldValue);
+        if (valueDump.empty())
+            return false;
+    }
+
+    printInstanceLine(instance);
+    if (list_.listFields && instance.index.value() < descriptors_.size()) {
+        if (list_.valueWhole)
+            valueDump = instance.dumpFields(list_.showFieldOffsets, "", "");
+        else if (!valueFiltered)
+            valueDump = instance.dumpFields(list_.showFieldOffsets, list_.fieldName, "");
+        std::cout << valueDump << "\n";
+    }
+    return true;
+}
+
+void InstanceLister::printInstanceLine(Template& instance) const
+{
+    std::ostream& out = std::cout;
+    const uint32_t index = instance.index.value();
+    out << instance.instanceName << " (#" << index << ")";
+    if (index >= descriptors_.size()) {
+        out << txt::format("\nEncountered index val {} which exceeds instance desc array size of {}.\n", index,
+                           descriptors_.size());
+        return;
+    }
+    if (instance.isPlaceholder) {
+        out << " (" << GetFlagName(&descriptorFlagNames, 2) << ")\n";
+        return;
+    }
+    const int64_t listed = descriptors_[index].dataSize.value();
+    const int64_t mainSize = instance.getMainSize();
+    const int64_t auxSize = instance.getRawDataSize();
+    const int64_t loaded = mainSize + auxSize;
+    const int64_t padding = (32 - mainSize % 32) % 32;
+    const int64_t expected = listed - padding + auxSize;
+    if (loaded != expected && instance.certified)
+        out << " (data discrepancy: " << listed << " listed instance data size - " << padding
+            << " post-instance on-disk padding + " << auxSize << " aux data size = " << expected << " - " << loaded
+            << " loaded = " << (expected - loaded) << ")\n";
+    else
+        out << " (size in memory: " << loaded << " bytes)\n";
+}
+
+int InstanceLister::printFilteredPass()
+{
+    int count = 0;
+    for (const auto& instance : instances_)
+        if (selectedByFilter(*instance) && printIfShown(*instance))
+            ++count;
+    return count;
+}
+
+int InstanceLister::printSelectionPass(const IndexSet& selection)
+{
+    // Only the selected instances are visited, so a long chain of small selections stays
+    // linear in the number of instances rather than quadratic.
+    std::vector<size_t> positions;
+    for (uint32_t index : selection) {
+        auto it = std::lower_bound(byIndex_.begin(), byIndex_.end(), std::make_pair(index, size_t{0}));
+        for (; it != byIndex_.end() && it->first == index; ++it)
+            positions.push_back(it->second);
+    }
+    std::sort(positions.begin(), positions.end());
+    int count = 0;
+    for (size_t position : positions)
+        if (printIfShown(*instances_[position]))
+            ++count;
+    return count;
+}
+
+const Template* InstanceLister::instanceWithIndex(uint32_t index) const
+{
+    auto it = std::lower_bound(byIndex_.begin(), byIndex_.end(), std::make_pair(index, size_t{0}));
+    if (it == byIndex_.end() || it->first != index)
+        return nullptr;
+    return instances_[it->second].get();
+}
+
+int InstanceLister::printLinkedSections()
+{
+    const bool linkers = list_.showLinkers != ShowMode::No;
+    const char* firstText = linkers ? "Printing instances that link to filtered instances "
+                                    : "Printing instances linked to by filtered instances ";
+    const char* nextText = linkers ? "Printing instances that link to " : "Printing instances linked to by ";
+
+    byIndex_.reserve(instances_.size());
+    IndexSet filtered;
+    LinkMap links;
+    for (size_t position = 0; position < instances_.size(); ++position) {
+        const Template& instance = *instances_[position];
+        const uint32_t index = instance.index.value();
+        byIndex_.emplace_back(index, position);
+        if (selectedByFilter(instance))
+            filtered.insert(index);
+        ForEachLink(instance, [&](uint32_t target) {
+            if (linkers)
+                links[target].insert(index);
+            else
+                links[index].insert(target);
+        });
+    }
+    std::sort(byIndex_.begin(), byIndex_.end());
+
+    const bool mainListPrinted = list_.showLinkers != ShowMode::Only && list_.showLinkees != ShowMode::Only;
+    if (mainListPrinted)
+        std::cout << "\n";
+    std::cout << firstText << (list_.listFields ? "with field values " : "") << "for " << fileName_ << ".\n";
+
+    IndexSet related;
+    for (uint32_t index : filtered)
+        if (auto it = links.find(index); it != links.end())
+            for (uint32_t other : it->second)
+                if (!filtered.contains(other))
+                    related.insert(other);
+    IndexSet printed = filtered;
+    printed.insert(related.begin(), related.end());
+    int count = printSelectionPass(related);
+
+    // Depth-first over the link graph, in the order a recursive walk would take, on an explicit
+    // stack: a chain of links as long as the file itself cannot exhaust the call stack.
+    struct Frame {
+        std::vector<uint32_t> indices;
+        size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({std::vector<uint32_t>(related.begin(), related.end())});
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.indices.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const uint32_t index = frame.indices[frame.next++];
+        auto it = links.find(index);
+        if (it == links.end())
+            continue;
+        IndexSet collected;
+        for (uint32_t other : it->second)
+            if (!printed.contains(other))
+                collected.insert(other);
+        if (collected.empty())
+            continue;
+        const Template* source = instanceWithIndex(index);
+        std::cout << "\n" << nextText << (source ? source->instanceName : std::string()) << " (#" << index << ").\n";
+        printed.insert(collected.begin(), collected.end());
+        count += printSelectionPass(collected);
+        stack.push_back({std::vector<uint32_t>(collected.begin(), collected.end())}); // invalidates frame
+    }
+    return count;
+}
+
+} // namespace
+
+int ListInstanceRecords(const std::string& fileName, const std::vector<std::unique_ptr<Template>>& instances,
+                        const std::vector<InstanceDescriptor>& descriptors, const FilterSettings& filter,
+                        const ListSettings& list)
+{
+    return InstanceLister(fileName, instances, descriptors, filter, list).run();
+}
+
+int GameDataManager::listInstances(const GameData& data, ListSettings list)
+{
+    if (data.loadStage() < GameData::kInstancesCreated)
+        return 0;
+    return ListInstanceRecords(data.fileName(), data.instances(), data.instanceDescriptors(), activeFilter, list);
+}

@@ -1,0 +1,52 @@
+// The tasks of the manager that this build does not have yet: each says so with one error line
+// per command and does nothing else.
+#include "tasks/GameDataManager.h"
+
+#include "support/Messages.h"
+
+void GameDataManager::reportNotBuilt(std::string_view taskName)
+{
+    if (notBuiltReported)
+        return;
+    notBuiltReported = true;
+    ReportError(std::string(taskName) + " is not available in this build of Pellim.");
+}
+
+void GameDataManager::printCompliance()
+{
+    reportNotBuilt("The compliance report");
+}
+
+bool GameDataManager::printKnowledge()
+{
+    reportNotBuilt("The template knowledge report");
+    return true; // the missing report is not a missing template
+}
+
+void GameDataManager::printFlagNames()
+{
+    reportNotBuilt("The list of flag names");
+}
+
+void GameDataManager::printTypeCodeNames()
+{
+    reportNotBuilt("The list of type code names");
+}
+
+int GameDataManager::exportBinary(GameData&, const std::string&, bool, const std::string&)
+{
+    reportNotBuilt("The \".onix\" export");
+    return 0;
+}
+
+int GameDataManager::exportGraphics(GameData&, const std::string&, const std::string&)
+{
+    reportNotBuilt("The PNG export");
+    return 0;
+}
+
+int GameDataManager::displayInstances(GameData&)
+{
+    reportNotBuilt("The display of images");
+    return 0;
+}

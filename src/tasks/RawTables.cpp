@@ -1,0 +1,87 @@
+// The raw descriptor tables of "--list-tables": every template, name and instance descriptor
+// of a file with its position in the file.
+#include "tasks/GameDataManager.h"
+
+#include "model/GameData.h"
+#include "support/Format.h"
+
+#include <iostream>
+
+namespace {
+
+// Byte position of a descriptor in the file: where its first field was read.
+uint32_t DescriptorPosition(const Field& firstField, int32_t formatVersion)
+{
+    return static_cast<uint32_t>(firstField.offsetFor(formatVersion));
+}
+
+bool TagSelected(const FieldTag& tag, const std::string& filterTag)
+{
+    return filterTag.empty() || tagToString(tag.value()) == filterTag;
+}
+
+} // namespace
+
+bool GameDataManager::printRawTables(const GameData& data)
+{
+    if (data.loadStage() < GameData::kTemplateDescriptorsRead)
+        return false;
+    std::ostream& out = std::cout;
+    const std::string& filterTag = activeFilter.tag;
+    const int32_t variant = data.formatVersion();
+
+    out << "Printing raw tables for " << data.fileName() << ".\n";
+    out << "-Template Descriptors-\n";
+    if (data.templateDescriptors().empty())
+        out << "   <empty>\n\n";
+    for (const TemplateDescriptor& descriptor : data.templateDescriptors()) {
+        if (!TagSelected(descriptor.tag, filterTag))
+            continue;
+        out << txt::format("template descriptor at 0x{:X} (tag 0x{:X}):\n   ",
+                           DescriptorPosition(descriptor.templateChecksum, variant), descriptor.tag.value());
+        const char* lead = "";
+        for (const Field* field : descriptor.fields()) {
+            out << lead << field->name() << ": " << field->toString() << "\n";
+            lead = "   ";
+        }
+        out << "\n";
+    }
+
+    if (filterTag.empty()) {
+        out << "-Name Descriptors-\n";
+        if (data.nameDescriptors().empty())
+            out << "   <empty>\n";
+        for (const NameDescriptor& descriptor : data.nameDescriptors())
+            out << txt::format("{:04}\n", descriptor.index.value());
+        out << "\n";
+    }
+
+    out << "-Instance Descriptors-\n";
+    if (data.instanceDescriptors().empty())
+        out << "   <empty>\n";
+    const bool alpha6 = variant == 0;
+    const uint64_t dataBlock = data.dataBlockOffset.value();
+    uint64_t number = 0;
+    for (const InstanceDescriptor& descriptor : data.instanceDescriptors()) {
+        const uint64_t position = number++;
+        if (!TagSelected(descriptor.tag, filterTag))
+            continue;
+        const auto fields = descriptor.fields();
+        const Field& first = alpha6 ? *fields.front() : descriptor.tag;
+        out << "instance descriptor #" << position << " at "
+            << txt::format("0x{:X}", DescriptorPosition(first, variant)) << ":\n   ";
+        const char* lead = "";
+        for (const Field* field : fields) {
+            const bool alpha6Only = field == &descriptor.templateChecksum || field == &descriptor.creationDate;
+            if (alpha6Only && !alpha6)
+                continue;
+            out << lead << field->name() << ": " << field->toString();
+            if (field == &descriptor.dataOffset)
+                out << txt::format(" (abs. address 0x{:X})", dataBlock + descriptor.dataOffset.value());
+            out << "\n";
+            lead = "   ";
+        }
+        out << "\n";
+    }
+    return true;
+}

@@ -1,0 +1,141 @@
+#include "e2e/EndToEndFixture.h"
+
+#include "support/EnvironmentVariable.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+GameDataFixture FourInstances(Variant variant)
+{
+    GameDataFixture level;
+    level.variant = variant;
+    level.instances = {
+        {"TXMP", "TXMPbrick", 0, FixtureBytes(24, 0x11)},
+        {"TXMP", "TXMPlater", kPlaceholder, {}},
+        {"ONCC", "ONCCkonoko", 0, FixtureBytes(56, 0x22)},
+        {"AKEV", "", kUnnamed, FixtureBytes(8, 0x33)},
+    };
+    return level;
+}
+
+void WriteLevel(const std::string& base, Variant variant)
+{
+    WriteFixtureFile(base + ".dat", FourInstances(variant).build());
+    WriteFixtureFile(base + ".raw", FixtureBytes{0});
+    WriteFixtureFile(base + ".sep", FixtureBytes{0});
+}
+
+// The file's text, with Windows line ends read as plain "\n".
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+#ifdef _WIN32
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+#endif
+    return text;
+}
+
+// The argument quoted for the command interpreter (the tests' arguments hold no quotes).
+std::string ShellQuoted(const std::string& text)
+{
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+#endif
+}
+
+} // namespace
+
+EndToEndFiles::EndToEndFiles()
+{
+    const std::string root = folder_.path();
+    WriteLevel(folder_.file("win"), Variant::WinA6);
+    WriteLevel(folder_.file("pc10"), Variant::PC10);
+    WriteLevel(folder_.file("mac"), Variant::MacB4);
+    WriteLevel(folder_.file("pc11"), Variant::PC11);
+    WriteLevel(folder_.file("GameDataFolder/level2_Final"), Variant::PC11);
+    WriteLevel(folder_.file("GameDataFolder/level10_Final"), Variant::PC11);
+    WriteFixtureFile(folder_.file("GameDataFolder/notes.txt"), std::string_view("not a level"));
+    WriteFixtureFile(folder_.file("GameDataFolder/x.DAT"), FourInstances(Variant::PC11).build());
+
+    WriteDiscFolder(folder_.file("disc"), {
+        DiscFile("level1_Final", "dat", FourInstances(Variant::PS2).build()),
+        DiscFile("level1_Final", "raw", {0}),
+        DiscFile("level1_Final", "sep", {0}),
+        DiscFile("level1_palette", "pal", {0}),
+        DiscFile("readme", "txt", {0}),
+    });
+    WriteFixtureFile(folder_.file("disc/SOUNDS/LEVEL1/SOUND.DAT"), SoundTable({}));
+
+    GameDataFixture instanceFile = FourInstances(Variant::PC11);
+    instanceFile.instances.resize(1);
+    instanceFile.withAux = true;
+    WriteFixtureFile(folder_.file("one.oni"), instanceFile.build());
+
+    write("aliases.txt", "# aliases for the tests\ngdf GameDataFolder\ndisc disc\n");
+}
+
+std::string EndToEndFiles::write(const std::string& name, const std::string& text) const
+{
+    WriteFixtureFile(folder_.file(name), std::string_view(text));
+    return folder_.file(name);
+}
+
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments)
+{
+    const std::string out = folder + "/.stdout", err = folder + "/.stderr";
+    std::string command = ShellQuoted(PELLIM_BINARY);
+    for (const std::string& argument : arguments)
+        command += " " + ShellQuoted(argument);
+#ifdef _WIN32
+    command = "cd /d " + ShellQuoted(folder) + " && " + command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) +
+              " <NUL";
+    // The command interpreter drops the outermost pair of quotes.
+    command = "\"" + command + "\"";
+#else
+    command = "cd " + ShellQuoted(folder) + " && " + command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) +
+              " </dev/null";
+#endif
+    // The tool's choice of image display must not depend on the terminal the tests run in.
+    const EnvironmentVariable wezterm("WEZTERM_EXECUTABLE", std::nullopt);
+    const EnvironmentVariable program("TERM_PROGRAM", std::nullopt);
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+#ifdef _WIN32
+    run.exitCode = status;
+#else
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return run;
+}
+
+std::string NativePath(std::string path)
+{
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+#endif
+    return path;
+}
+
+std::string WithoutTime(std::string text)
+{
+    static const std::regex banner("Session start: [^\n]*\n");
+    return std::regex_replace(text, banner, "Session start: <time>\n");
+}

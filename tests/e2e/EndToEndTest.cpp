@@ -1,0 +1,160 @@
+// The pellim binary run over fixture files: standard output, standard error and exit code of
+// whole command lines and batch files.
+#include "e2e/EndToEndFixture.h"
+
+#include "cli/OptionTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kBanner = "--Pellim v" + std::string(programVersion) + "--\nSession start: <time>\n";
+const std::string kSeparator = "--------------------------------\n";
+
+// The list of the four instances every fixture level holds.
+std::string FullList(const std::string& name)
+{
+    return "Printing filtered instance list for " + name + ".\n"
+           "TXMPbrick (#0) (size in memory: 32 bytes)\n"
+           "TXMPlater (#1) (placeholder)\n"
+           "ONCCkonoko (#2) (size in memory: 64 bytes)\n"
+           "unnamed AKEV (#3) (size in memory: 16 bytes)\n";
+}
+
+const std::string kTexturesOfPC11 = "Opened pc11.dat.\n"
+                                    "Printing filtered instance list for pc11.dat.\n"
+                                    "TXMPbrick (#0) (size in memory: 32 bytes)\n"
+                                    "TXMPlater (#1) (placeholder)\n";
+
+struct Case {
+    std::string label;
+    std::vector<std::string> arguments;
+    std::string out, err;
+    int exitCode;
+};
+
+void Check(const EndToEndFiles& files, const Case& c)
+{
+    const ToolRun run = RunTool(files.folder(), c.arguments);
+    EXPECT_EQ(WithoutTime(run.out), c.out) << c.label;
+    EXPECT_EQ(run.err, c.err) << c.label;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.label;
+}
+
+} // namespace
+
+TEST(EndToEnd, InstanceListsOverEveryKindOfSource)
+{
+    const EndToEndFiles files;
+    const Case cases[] = {
+        {"Windows alpha 6 level", {"--list", "--source", "win.dat", "--filter-name", "-"},
+         kBanner + "Opened win.dat.\n" + FullList("win.dat"), "", 0},
+        {"PC 1.0 level", {"-l", "-s", "pc10.dat", "-fn", "-"}, kBanner + "Opened pc10.dat.\n" + FullList("pc10.dat"), "",
+         0},
+        {"Mac beta 4 level", {"--list", "--source", "mac.dat", "--filter-index", "0-3"},
+         kBanner + "Opened mac.dat.\n" + FullList("mac.dat"), "", 0},
+        {"PC 1.1 level, tag filter", {"--list", "--source", "pc11.dat", "--filter-tag", "TXMP"},
+         kBanner + kTexturesOfPC11, "", 0},
+        {"folder: its dat files in natural order, separated",
+         {"--list", "--source", "GameDataFolder", "--filter-tag", "ONCC"},
+         kBanner + "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"
+                   "Printing filtered instance list for level2_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n" +
+             kSeparator +
+             "Printing filtered instance list for level10_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n",
+         "", 0},
+        {"PlayStation 2 disc folder", {"--list", "--source", "disc", "--filter-name", "-"},
+         kBanner + "Opened " + NativePath("disc/1") + ".\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n" +
+             FullList("level1_Final.dat"),
+         "", 0},
+        {"level tokens of a GameDataFolder and a disc folder",
+         {"--alias", "aliases.txt", "--list", "--source", "@gdf10", "@disc1", "--filter-tag", "ONCC"},
+         kBanner + "Opened " + NativePath("GameDataFolder/level10_Final.dat") + ".\nOpened " + NativePath("disc/1") + ".\n"
+                   "PlayStation 2 name lookup performed: real file name is level1_Final.dat.\n"
+                   "Printing filtered instance list for level10_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n" +
+             kSeparator +
+             "Printing filtered instance list for level1_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n",
+         "", 0},
+        {"instance file with its fields, no filter needed", {"--list", "--source", "one.oni", "--list-fields"},
+         kBanner + "Opened one.oni.\nPrinting instance list with field values for one.oni.\n"
+                   "TXMPbrick (#0) (size in memory: 32 bytes)\n  index: 0\n  level: 0\n"
+                   "  data blob: 24 bytes of data (11 11 11 11 11 11 ...)\n\n",
+         "", 0},
+    };
+    for (const Case& c : cases)
+        Check(files, c);
+}
+
+TEST(EndToEnd, WhatATaskFindsDoesNotChangeTheExitCode)
+{
+    const EndToEndFiles files;
+    const Case cases[] = {
+        {"nothing matched", {"--list", "--source", "pc11.dat", "--filter-tag", "ZZZZ"},
+         kBanner + "Opened pc11.dat.\nPrinting filtered instance list for pc11.dat.\n"
+                   "Failed to find any instances with the specified filter(s).\n",
+         "", 0},
+        // The loading message already says why; no "Failed to find" line follows it.
+        {"no source could be loaded", {"--list", "--source", "missing.dat", "--filter-tag", "TXMP"}, kBanner,
+         "Advisory: Failed to find item \"missing.dat\".\n", 0},
+        {"raw tables of one tag", {"--list-tables", "--source", "pc11.dat", "--filter-tag", "AKEV"},
+         kBanner + "Opened pc11.dat.\nPrinting raw tables for pc11.dat.\n-Template Descriptors-\n"
+                   "template descriptor at 0xC8 (tag 0x414B4556):\n   template checksum: 0x0\n   tag: AKEV\n"
+                   "   num used: 1\n\n-Instance Descriptors-\ninstance descriptor #3 at 0x7C:\n   tag: AKEV\n"
+                   "   data offset: 0x68 (abs. address 0x140)\n   name offset: 0x0\n   data size: 16 bytes\n"
+                   "   descriptor flags: unnamed\n\n",
+         "", 0},
+        {"template list across a disc and a folder",
+         {"--alias", "aliases.txt", "--list-templates", "--source", "@disc1", "GameDataFolder"},
+         kBanner + "Opened " + NativePath("disc/1") + ".\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n"
+                   "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"
+                   "Printing template list for 3 files.\nAKEV: 0x0\nONCC: 0x0\nTXMP: 0x0\n",
+         "", 0},
+        {"a task this build does not have", {"--compliance"}, kBanner,
+         "Error: The compliance report is not available in this build of Pellim.\n", 0},
+        {"export format in capitals", {"--export", "ONIX", "--source", "pc11.dat", "--filter-tag", "TXMP"},
+         kBanner + "Opened pc11.dat.\n",
+         "Error: Unrecognized export format \"ONIX\". Supported formats are \"onix\" and \"png\".\n", 1},
+        {"version", {"--version"}, "Pellim v" + std::string(programVersion) + "\n", "", 0},
+    };
+    for (const Case& c : cases)
+        Check(files, c);
+}
+
+TEST(EndToEnd, BatchFiles)
+{
+    const EndToEndFiles files;
+    files.write("failing.txt", "# list\n\n--list --source pc11.dat --filter-tag TXMP\n"
+                               "--list --source pc10.dat --filter-size\n--info --source pc11.dat\n");
+    files.write("nested.txt", "--batch failing.txt\r\n--list --source pc11.dat --filter-tag TXMP\r\n  \r\n"
+                              "--info --source pc11.dat\r\n");
+    files.write("reset.txt", "--list --source pc11.dat --filter-tag TXMP --show-orphans only\n"
+                             "--list --source pc11.dat\n");
+    files.write("comments.txt", "# nothing to do\n\n#--list\n");
+    files.write("empty.txt", "");
+    const Case cases[] = {
+        {"the first failing line ends the batch", {"--batch", "failing.txt"}, kTexturesOfPC11 + kSeparator,
+         "Error: You didn't pass a value to the option \"--filter-size/-fs\" but it requires one value with "
+         "option-specific data.\n",
+         1},
+        {"a batch line naming a batch runs no file; a line of blanks ends the batch", {"--batch", "nested.txt"},
+         kSeparator + kTexturesOfPC11 + kSeparator,
+         "Error: GameDataManager was asked to perform an operation before any game data files were opened.\n"
+         "Advisory: Didn't receive a task option to act upon. Run Pellim with the --help option to learn about "
+         "available tasks.\n",
+         1},
+        {"settings return to their defaults between commands", {"--batch", "reset.txt"},
+         "Opened pc11.dat.\nPrinting filtered instance list for pc11.dat.\n"
+         "Failed to find any instances with the specified filter(s).\n" +
+             kSeparator + "Opened pc11.dat.\nPrinting instance list for pc11.dat.\n" +
+             FullList("pc11.dat").substr(FullList("pc11.dat").find('\n') + 1),
+         "", 0},
+        {"only comments and empty lines", {"--batch", "comments.txt"}, "", "", 0},
+    };
+    for (const Case& c : cases)
+        Check(files, c);
+
+    // The file layer may say more about an empty file first.
+    const ToolRun empty = RunTool(files.folder(), {"--batch", "empty.txt"});
+    EXPECT_EQ(empty.out, "");
+    EXPECT_TRUE(empty.err.ends_with("Error: Failed to open batch file for processing.\n")) << empty.err;
+    EXPECT_EQ(empty.exitCode, 1);
+}

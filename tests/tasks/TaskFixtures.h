@@ -1,0 +1,34 @@
+// Level files for the task tests: a level data file written with the fixture writer, with the
+// raw and separate files its variant needs beside it.
+#pragma once
+
+#include "fixtures/FixtureWriter.h"
+
+#include <filesystem>
+#include <string>
+
+inline std::string JoinFixturePath(const std::string& folder, const std::string& name)
+{
+    return (std::filesystem::path(folder) / name).string();
+}
+
+// Writes folder/stem.dat and its companions; returns the level's path.
+inline std::string WriteLevel(const std::string& folder, const std::string& stem, const GameDataFixture& fixture,
+                              FixtureLayout* layout = nullptr)
+{
+    const std::string base = JoinFixturePath(folder, stem);
+    WriteFixtureFile(base + ".dat", fixture.build(layout));
+    WriteFixtureFile(base + ".raw", FixtureBytes{0});
+    WriteFixtureFile(base + ".sep", FixtureBytes{0});
+    return base + ".dat";
+}
+
+// A PC 1.1 level with one instance of each given tag, named tag + "one".
+inline GameDataFixture LevelOf(std::initializer_list<const char*> tags, Variant variant = Variant::PC11)
+{
+    GameDataFixture fixture;
+    fixture.variant = variant;
+    for (const char* tag : tags)
+        fixture.instances.push_back({tag, std::string(tag) + "one", 0, FixtureBytes(24, 0)});
+    return fixture;
+}
