@@ -4,6 +4,8 @@
 #include "cli/CommandChain.h"
 #include "cli/OptionParsers.h"
 #include "cli/PathAliases.h"
+#include "cli/RunTask.h"
+#include "fixtures/FixtureWriter.h"
 #include "model/FieldFilter.h"
 #include "model/Fields.h"
 #include "model/GameData.h"
@@ -12,6 +14,8 @@
 #include "support/DescriptorFlags.h"
 #include "support/FileHandle.h"
 #include "support/IdMaps.h"
+#include "tasks/GameDataManager.h"
+#include "tasks/InstanceFilter.h"
 #include "tasks/PS2DiscFolder.h"
 
 #include <algorithm>
@@ -127,30 +131,69 @@ void PlaceLoaderFile(const std::string& folder, LoaderKind kind, size_t index, s
         PlaceFile(folder + "/" + names[index], bytes);
 }
 
-int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view dumpOptions)
+namespace {
+
+// The list options that one byte chooses: which linked instances and which kinds of instance
+// to show, in the combinations the command line accepts.
+void ChooseListModes(uint8_t choice, ListSettings& list)
 {
-    std::optional<PS2FileContext> context;
+    constexpr ShowMode modes[] = {ShowMode::Yes, ShowMode::No, ShowMode::Only};
+    switch (choice % 7) {
+    case 0: break;
+    case 1: list.showLinkers = ShowMode::Yes; break;
+    case 2: list.showLinkers = ShowMode::Only; break;
+    case 3: list.showLinkees = ShowMode::Yes; break;
+    case 4: list.showLinkees = ShowMode::Only; break;
+    case 5: list.showOrphans = ShowMode::No; break;
+    case 6: list.showOrphans = ShowMode::Only; break;
+    }
+    list.showPlaceholders = modes[choice / 7 % 3];
+    list.showUnnamed = modes[choice / 21 % 3];
+}
+
+std::string_view NextLine(std::string_view& text)
+{
+    const size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    return line;
+}
+
+} // namespace
+
+int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view listOptions)
+{
     if (kind == LoaderKind::PS2Level) {
-        auto map = std::make_shared<PS2FileMap>();
-        (*map)["level1_Final.dat"] = folder + "/ps2/1";
-        (*map)["level1_Final.raw"] = folder + "/ps2/2";
-        (*map)["level1_Final.sep"] = folder + "/ps2/3";
-        (*map)["level1_palette.pal"] = folder + "/ps2/4";
-        context = PS2FileContext{"level1_Final.dat", map, folder + "/ps2/SOUNDS"};
+        // The disc folder's listing names the numbered files; the level's sounds lie beside it.
+        const std::string listing = "PS2 disc\n" + IndexDirLine('f', "level1_Final", "dat") + "\n"
+                                    + IndexDirLine('f', "level1_Final", "raw") + "\n"
+                                    + IndexDirLine('f', "level1_Final", "sep") + "\n"
+                                    + IndexDirLine('f', "level1_palette", "pal") + "\n";
+        PlaceFile(folder + "/ps2/INDEX.DIR", std::string_view(listing));
     }
 
-    GameData data(folder + "/" + loaderFileNames(kind).front(), 9, std::move(context));
-    if (data.loadStage() == GameData::kInstancesCreated) {
-        const size_t newline = dumpOptions.find('\n');
-        const std::string pattern(dumpOptions.substr(0, newline));
-        const std::string filter(newline == std::string_view::npos ? std::string_view() : dumpOptions.substr(newline + 1));
-        for (const auto& instance : data.instances()) {
-            instance->dumpFields(true, "", "");
-            if (!pattern.empty() || !filter.empty())
-                instance->dumpFields(false, pattern, filter);
-        }
+    FilterSettings filter;
+    filter.filterGiven = true;
+    filter.name = "-";
+    ListSettings list;
+    list.listFields = true;
+    list.showFieldOffsets = true;
+    if (listOptions.empty()) {
+        list.showLinkers = ShowMode::Yes;
+    } else {
+        ChooseListModes(static_cast<uint8_t>(listOptions[0]), list);
+        listOptions.remove_prefix(1);
+        list.fieldName = NextLine(listOptions);
+        filter.fieldValue = NextLine(listOptions);
+        filter.sizeExpr = NextLine(listOptions);
+        filter.tag = NextLine(listOptions);
     }
-    return data.loadStage();
+
+    GameDataManager manager(0, 1);
+    manager.openFile(folder + "/" + loaderFileNames(kind).front(), 9);
+    for (TaskId task : {TaskId::List, TaskId::Info, TaskId::RawTables, TaskId::TemplateList})
+        manager.performTask("", "", task, filter, list);
+    return manager.files().front()->loadStage();
 }
 
 int RunLoaderInput(const std::string& folder, std::string_view input)
@@ -177,43 +220,7 @@ std::string Substitute(std::string argument, const std::string& folder)
     return argument;
 }
 
-// The settings of one command return to their defaults before the next line of a batch.
-void ResetCommand(FrontEndState& state)
-{
-    state.arguments.clear();
-    state.sources.clear();
-    state.taskValues.clear();
-    state.destination.clear();
-    state.outputName.clear();
-    state.taskCode = 0;
-    state.filterSettings = FilterSettings{};
-    state.listSettings = ListSettings{};
-    state.displayScale = -1;
-    state.overwritePolicyGiven = false;
-    state.sanitizePolicyGiven = false;
-}
-
-void RunBatchLines(FrontEndState& state, const CommandCallbacks& callbacks)
-{
-    state.arguments.clear();
-    FileHandle batch(state.batchFilePath, 2, 1);
-    if (!batch.isOpen())
-        return;
-    std::string line;
-    while (batch.readLine(line)) {
-        if (line.empty() || line.front() == '#')
-            continue;
-        if (!state.arguments.empty())
-            ResetCommand(state);
-        std::istringstream words(line);
-        for (std::string word; words >> word;)
-            state.arguments.push_back(word);
-        if (!runCommand(callbacks))
-            return;
-    }
-}
-
-}
+} // namespace
 
 int RunCommandLineInput(const std::string& folder, std::string_view input)
 {
@@ -237,11 +244,13 @@ int RunCommandLineInput(const std::string& folder, std::string_view input)
     if (!collectArguments(state, arguments))
         return 1;
     loadPathAliases(state);
-    const CommandCallbacks callbacks = buildCommandCallbacks(state);
+    // Every step but the last, which would run the task and may write files.
+    CommandCallbacks callbacks = buildCommandCallbacks(state);
+    callbacks.pop_back();
     if (state.runMode == RunMode::Single)
         return runCommand(callbacks) ? 0 : 1;
     if (state.runMode == RunMode::Batch)
-        RunBatchLines(state, callbacks);
+        return RunBatch(state, callbacks);
     return 1;
 }
 
@@ -360,10 +369,24 @@ void RunFilterTextInput(std::string_view input)
         break;
     }
     case 2:
-        // The size expression joins when the instance list is in place.
+        parseSizeValue(text);
+        if (const auto test = SizeTest::parse(text))
+            for (uint64_t size : {uint64_t{0}, uint64_t{256}, ~uint64_t{0}})
+                test->passes(size);
         break;
-    case 3:
+    case 3: {
         MatchesFieldNamePattern(text, second);
+        MatchesNamePattern(second, text);
+        FilterSettings filter;
+        filter.filterGiven = true;
+        filter.name = std::string(text);
+        filter.tag = std::string(text.substr(0, 14));
+        for (bool partial : {false, true}) {
+            filter.partial = partial;
+            filter.caseInsensitive = !partial;
+            instanceMatchesFilter(second, 0, second, filter);
+        }
         break;
+    }
     }
 }

@@ -34,8 +34,11 @@ private:
 
 // Loader. Selector: the file kind (LoaderKind, modulo its count). Parts: the files of that kind
 // in the order of loaderFileNames; a missing part means the file is absent, an empty part an
-// empty file. One more part, when present, is a field-name pattern and a value filter separated
-// by a newline, used for the field dump.
+// empty file. One more part, when present, holds the list options: a byte that chooses the show
+// modes, then the lines field name, field value, size expression and tag. The file is opened
+// through a game data manager with every loading stage, then the instance list with field values
+// (all instances, and the linkers when no options were given), the file information, the raw
+// tables and the template list are printed; nothing is written.
 enum class LoaderKind : uint8_t {
     Level = 0,      // level.dat, level.raw, level.sep
     Level64 = 1,    // level.odat, level.oraw, level.osep
@@ -45,23 +48,23 @@ enum class LoaderKind : uint8_t {
     RawAlone = 5,   // alone.raw
     SepAlone = 6,   // alone.sep
     PalAlone = 7,   // alone.pal
-    PS2Level = 8,   // disc files 1..4 (level1_Final.dat/.raw/.sep, level1_palette.pal) and
+    PS2Level = 8,   // disc files 1..4 (listed as level1_Final.dat/.raw/.sep, level1_palette.pal) and
                     // SOUNDS/LEVEL1/SOUND.DAT, SOUND.RAW, SOUND.SEP
     Count = 9,
 };
 std::vector<std::string> loaderFileNames(LoaderKind kind);
-// Writes the parts as files in the folder, opens the first with every loading stage and, when it
-// loaded fully, dumps every instance's fields. Returns the load stage reached.
+// Returns the load stage reached.
 int RunLoaderInput(const std::string& folder, std::string_view input);
 // The two halves of RunLoaderInput: one file of the kind written (or removed when absent), and
-// the load and dump of the kind's first file.
+// the load and the read-only tasks over the kind's first file.
 void PlaceLoaderFile(const std::string& folder, LoaderKind kind, size_t index, std::optional<std::string_view> bytes);
-int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view dumpOptions);
+int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view listOptions);
 
 // Command line. Parts: the arguments, separated by NUL bytes; the path alias file; the batch
 // file. "%A" and "%B" in an argument stand for the paths of the alias and batch files, "%D" for
 // the folder. The arguments are collected, the alias file read, and the command (or every line
-// of the batch) validated up to the step before the task runs.
+// of the batch, through the batch loop) validated by every step but the last, which would run
+// the task.
 int RunCommandLineInput(const std::string& folder, std::string_view input);
 
 // Disc listings. Parts: the text of INDEX.DIR in the disc folder; the text of INDEX.DIR in the
@@ -70,7 +73,7 @@ int RunCommandLineInput(const std::string& folder, std::string_view input);
 void RunListingInput(const std::string& folder, std::string_view input);
 
 // Filter texts. Selector: which text (modulo 4): 0 the value filter against field values from
-// the bytes of the first part, 1 the index text of "--filter-index", 2 the size expression of
-// "--filter-size", 3 the field-name pattern. Parts: the text, then (for 0 and 3) the value
-// bytes or the name.
+// the bytes of the second part, 1 the index text of "--filter-index", 2 the size expression of
+// "--filter-size", 3 the field-name and instance-name patterns and the tag, against the name in
+// the second part. Parts: the text, then (for 0 and 3) the value bytes or the name.
 void RunFilterTextInput(std::string_view input);

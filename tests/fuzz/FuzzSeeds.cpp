@@ -83,7 +83,6 @@ GameDataFixture MixedFixture(Variant variant)
         fixture.templates.push_back({checksum, tag, 1});
     }
     fixture.templates.push_back({0x1, "ABNA", 1});
-    fixture.templates.push_back({0x2, "TXMP", 2});
     return fixture;
 }
 
