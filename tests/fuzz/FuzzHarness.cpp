@@ -161,8 +161,9 @@ std::string_view NextLine(std::string_view& text)
 
 } // namespace
 
-int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view listOptions)
+LoadResult LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view listOptions)
 {
+    constexpr size_t kMostDescriptorsPrinted = 3000;
     if (kind == LoaderKind::PS2Level) {
         // The disc folder's listing names the numbered files; the level's sounds lie beside it.
         const std::string listing = "PS2 disc\n" + IndexDirLine('f', "level1_Final", "dat") + "\n"
@@ -191,15 +192,23 @@ int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view lis
 
     GameDataManager manager(0, 1);
     manager.openFile(folder + "/" + loaderFileNames(kind).front(), 9);
-    for (TaskId task : {TaskId::List, TaskId::Info, TaskId::RawTables, TaskId::TemplateList})
-        manager.performTask("", "", task, filter, list);
-    return manager.files().front()->loadStage();
+    const GameData& data = *manager.files().front();
+    // Printing is the same loop for a thousand instances as for the hundred thousand a tiny file
+    // may claim (a descriptor stride of 0 repeats one entry); such files are loaded but not
+    // printed, so that they do not slow the fuzzing to a crawl.
+    const bool printed = data.instanceDescriptors().size() + data.nameDescriptors().size()
+                             + data.templateDescriptors().size()
+                         <= kMostDescriptorsPrinted;
+    if (printed)
+        for (TaskId task : {TaskId::List, TaskId::Info, TaskId::RawTables, TaskId::TemplateList})
+            manager.performTask("", "", task, filter, list);
+    return {data.loadStage(), printed};
 }
 
-int RunLoaderInput(const std::string& folder, std::string_view input)
+LoadResult RunLoaderInput(const std::string& folder, std::string_view input)
 {
     if (input.empty())
-        return 0;
+        return {};
     const auto kind = static_cast<LoaderKind>(static_cast<uint8_t>(input[0]) % static_cast<uint8_t>(LoaderKind::Count));
     const size_t fileCount = loaderFileNames(kind).size();
     const std::vector<std::string_view> parts = SplitParts(input, fileCount + 1);

@@ -38,7 +38,8 @@ private:
 // modes, then the lines field name, field value, size expression and tag. The file is opened
 // through a game data manager with every loading stage, then the instance list with field values
 // (all instances, and the linkers when no options were given), the file information, the raw
-// tables and the template list are printed; nothing is written.
+// tables and the template list are printed (for files of at most a few thousand descriptors);
+// nothing is written.
 enum class LoaderKind : uint8_t {
     Level = 0,      // level.dat, level.raw, level.sep
     Level64 = 1,    // level.odat, level.oraw, level.osep
@@ -53,12 +54,15 @@ enum class LoaderKind : uint8_t {
     Count = 9,
 };
 std::vector<std::string> loaderFileNames(LoaderKind kind);
-// Returns the load stage reached.
-int RunLoaderInput(const std::string& folder, std::string_view input);
+struct LoadResult {
+    int stage = 0;        // the loading stage reached
+    bool printed = false; // whether the tasks ran (not for files of very many descriptors)
+};
+LoadResult RunLoaderInput(const std::string& folder, std::string_view input);
 // The two halves of RunLoaderInput: one file of the kind written (or removed when absent), and
 // the load and the read-only tasks over the kind's first file.
 void PlaceLoaderFile(const std::string& folder, LoaderKind kind, size_t index, std::optional<std::string_view> bytes);
-int LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view listOptions);
+LoadResult LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view listOptions);
 
 // Command line. Parts: the arguments, separated by NUL bytes; the path alias file; the batch
 // file. "%A" and "%B" in an argument stand for the paths of the alias and batch files, "%D" for

@@ -43,7 +43,7 @@ TEST(Robustness, EverySeedOfTheLoaderLoadsFully)
     for (const LoaderSeed& seed : LoaderSeeds()) {
         CaptureStreams capture;
         const FuzzBytes input = seed.input();
-        const int stage = RunLoaderInput(folder.path(), Text(input));
+        const int stage = RunLoaderInput(folder.path(), Text(input)).stage;
         EXPECT_EQ(stage, 8) << seed.name << "\n" << capture.err();
         if (seed.kind != LoaderKind::RawAlone && seed.kind != LoaderKind::SepAlone && seed.kind != LoaderKind::PalAlone) {
             EXPECT_NE(capture.out().find("Printing filtered instance list with field values for "), std::string::npos)
@@ -106,7 +106,7 @@ TEST(Robustness, EveryPrefixOfEveryFixtureFileLoadsWithoutFault)
             const std::string_view whole = Text(seed.files[file]);
             for (size_t length = 0; length < whole.size(); ++length) {
                 PlaceLoaderFile(folder.path(), seed.kind, file, whole.substr(0, length));
-                const int stage = LoadAndDump(folder.path(), seed.kind, "");
+                const int stage = LoadAndDump(folder.path(), seed.kind, "").stage;
                 ASSERT_GE(stage, 0) << seed.name << " file " << file << " cut to " << length;
                 ASSERT_LE(stage, 8) << seed.name << " file " << file << " cut to " << length;
             }
@@ -130,7 +130,7 @@ TEST(Robustness, FixtureFilesWithAByteChangedLoadWithoutFault)
                     FuzzBytes bytes = seed.files[file];
                     bytes[at] = changed;
                     PlaceLoaderFile(folder.path(), seed.kind, file, Text(bytes));
-                    const int stage = LoadAndDump(folder.path(), seed.kind, "");
+                    const int stage = LoadAndDump(folder.path(), seed.kind, "").stage;
                     ASSERT_LE(stage, 8) << seed.name << " file " << file << " byte " << at;
                 }
             }
