@@ -233,6 +233,17 @@ std::string Substitute(std::string argument, const std::string& folder)
 
 int RunCommandLineInput(const std::string& folder, std::string_view input)
 {
+    // A disc folder and a GameDataFolder for path tokens to expand into.
+    std::error_code ec;
+    if (!fs::exists(folder + "/disc/INDEX.DIR", ec)) {
+        const std::string listing = "PS2 disc\n" + IndexDirLine('f', "level1_Final", "dat") + "\n"
+                                    + IndexDirLine('d', "SUB", "") + "\n";
+        PlaceFile(folder + "/disc/INDEX.DIR", std::string_view(listing));
+        PlaceFile(folder + "/disc/1", std::string_view("level"));
+        const std::string sub = "sub\n" + IndexDirLine('f', "level2_Final", "dat") + "\n";
+        PlaceFile(folder + "/disc/2/INDEX.DIR", std::string_view(sub));
+        PlaceFile(folder + "/GameDataFolder/level1_Final.dat", std::string_view("level"));
+    }
     const std::vector<std::string_view> parts = SplitParts(input, 3);
     PlaceFile(folder + "/aliases.txt", PartAt(parts, 1));
     PlaceFile(folder + "/batch.txt", PartAt(parts, 2));

@@ -66,7 +66,7 @@ LoadResult LoadAndDump(const std::string& folder, LoaderKind kind, std::string_v
 
 // Command line. Parts: the arguments, separated by NUL bytes; the path alias file; the batch
 // file. "%A" and "%B" in an argument stand for the paths of the alias and batch files, "%D" for
-// the folder. The arguments are collected, the alias file read, and the command (or every line
+// the folder, which also holds a disc folder "disc" (levels 1 and 2) and a "GameDataFolder". The arguments are collected, the alias file read, and the command (or every line
 // of the batch, through the batch loop) validated by every step but the last, which would run
 // the task.
 int RunCommandLineInput(const std::string& folder, std::string_view input);
