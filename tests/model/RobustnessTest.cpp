@@ -52,23 +52,44 @@ TEST(Robustness, EverySeedOfTheLoaderLoadsFully)
     }
 }
 
-TEST(Robustness, DescriptorsSharingOnePacketCannotMultiplyTheFile)
+TEST(Robustness, DescriptorsSharingOnePacketOrNameCannotMultiplyTheFile)
 {
     // With an instance descriptor stride of 0 every descriptor is the first one, and each of
-    // its templates would copy the same packet: a 16 KB file once took more than 2 GB.
-    GameDataFixture fixture;
-    fixture.instances = {{"ABNA", "shared", 0, FixtureBytes(24, 7)}};
-    Bytes level;
-    level.data = fixture.build();
-    level.putU16(14, 0);   // instance descriptor size
-    level.putU32(20, 100); // instance descriptor count
-    TempFolder temp;
-    temp.write("level.raw", FixtureBytes{0});
-    temp.write("level.sep", FixtureBytes{0});
-    const OpenedGameData opened = OpenGameData(temp.write("level.dat", level.data), 9);
-    EXPECT_EQ(opened.data->loadStage(), 7);
-    EXPECT_EQ(opened.err, "Error: Instance \"shared\" claims data that, with the data of the instances before it, "
-                          "is more than the file holds.\n");
+    // its templates would copy the same packet, or the same name: a 16 KB file once took more
+    // than 2 GB either way.
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        std::string name;
+        std::function<std::string(size_t fileSize)> error;
+    };
+    const std::string longName(40, 'n');
+    const Case cases[] = {
+        {"shared packet", 0, "shared",
+         [](size_t) {
+             return std::string("Error: Instance \"shared\" claims data that, with the data of the instances before "
+                                "it, is more than the file holds.\n");
+         }},
+        {"shared name of placeholders", kPlaceholder, longName,
+         [&](size_t fileSize) {
+             return "Error: Instance #" + std::to_string(fileSize / longName.size())
+                    + " has a name that, with the names of the instances before it, is more than the file holds.\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        GameDataFixture fixture;
+        fixture.instances = {{"ABNA", c.name, c.flags, c.flags == kPlaceholder ? FixtureBytes() : FixtureBytes(24, 7)}};
+        Bytes level;
+        level.data = fixture.build();
+        level.putU16(14, 0);   // instance descriptor size
+        level.putU32(20, 200); // instance descriptor count
+        TempFolder temp;
+        temp.write("level.raw", FixtureBytes{0});
+        temp.write("level.sep", FixtureBytes{0});
+        const OpenedGameData opened = OpenGameData(temp.write("level.dat", level.data), 9);
+        EXPECT_EQ(opened.data->loadStage(), 7) << c.what;
+        EXPECT_EQ(opened.err, c.error(level.size())) << c.what;
+    }
 }
 
 TEST(Robustness, ValueFiltersWithManyNegationsNeitherOverflowTheStackNorTakeLong)
