@@ -26,15 +26,38 @@ std::string_view AfterComparison(std::string_view text)
 size_t RangeDash(std::string_view text) { return text.size() > 1 ? text.find('-', 1) : std::string_view::npos; }
 
 constexpr double kTolerance = 0.0001;
+
+// Removes the leading "!=" of a text of at least 3 characters, again and again, and counts them.
+// A loop, not a recursion: a filter made of many thousands of them must cost neither the stack
+// nor a scan of the text for each one.
+size_t PeelNegations(std::string_view& text)
+{
+    size_t count = 0;
+    while (text.size() >= 3 && StartsWith(text, "!=")) {
+        text.remove_prefix(2);
+        ++count;
+    }
+    return count;
+}
+
+FilterClass ClassifyWithoutNegation(std::string_view text);
+bool MatchWithoutNegation(std::string_view valueText, std::string_view filter);
 }
 
 FilterClass classifyFilterValue(std::string_view text)
 {
+    // A negated number is a number; any other text that begins with "!=" is text.
+    std::string_view rest = text;
+    if (PeelNegations(rest) > 0 && ClassifyWithoutNegation(rest) == FilterClass::Number)
+        return FilterClass::Number;
+    return ClassifyWithoutNegation(text);
+}
+
+namespace {
+FilterClass ClassifyWithoutNegation(std::string_view text)
+{
     if (text.empty())
         return FilterClass::Text;
-    if (text.size() >= 3 && StartsWith(text, "!=")
-        && classifyFilterValue(text.substr(2)) == FilterClass::Number)
-        return FilterClass::Number;
     if (text == "has none")
         return FilterClass::Flags;
     if ((text.size() >= 5 && StartsWith(text, "has:")) || (text.size() >= 8 && StartsWith(text, "has no:")))
@@ -52,6 +75,7 @@ FilterClass classifyFilterValue(std::string_view text)
     if (IsNumber(body))
         return FilterClass::Number;
     return FilterClass::Text;
+}
 }
 
 bool parseFilterNumber(std::string_view text, double& number)
@@ -86,8 +110,13 @@ bool parseFilterNumber(std::string_view text, double& number)
 
 bool matchNumericFilter(std::string_view valueText, std::string_view filter)
 {
-    if (filter.size() > 2 && StartsWith(filter, "!="))
-        return !matchNumericFilter(valueText, filter.substr(2));
+    const bool negated = PeelNegations(filter) % 2 == 1;
+    return MatchWithoutNegation(valueText, filter) != negated;
+}
+
+namespace {
+bool MatchWithoutNegation(std::string_view valueText, std::string_view filter)
+{
     std::string_view body = StartsWith(filter, "=") ? filter.substr(1) : filter;
 
     double v = 0;
@@ -108,6 +137,7 @@ bool matchNumericFilter(std::string_view valueText, std::string_view filter)
     }
     double x = 0;
     return parseFilterNumber(body, x) && parseFilterNumber(valueText, v) && std::fabs(v - x) < kTolerance;
+}
 }
 
 bool MatchesPlainNumber(uint64_t value, std::string_view filter)

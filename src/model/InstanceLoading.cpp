@@ -58,6 +58,13 @@ bool GameData::createInstances()
                                                                           : rawBytes_.view();
     const InstanceNameLookup lookup = [this](uint32_t index) { return getInstanceName(index); };
 
+    // Packets of a sound file never overlap, and neither do the names in its name block, so
+    // together each hold at most the file's bytes. Descriptors that share one packet or one name
+    // (a stride of 0, say) could otherwise make each template copy the same bytes, and a small
+    // file cost gigabytes.
+    uint64_t claimedBytes = 0;
+    uint64_t claimedNameBytes = 0;
+
     instances_.reserve(instanceDescriptors_.size());
     AdviseLargeArray(instances_.data(), instances_.capacity() * sizeof(instances_[0]));
     for (size_t i = 0; i < instanceDescriptors_.size(); ++i) {
@@ -81,6 +88,15 @@ bool GameData::createInstances()
         }
 
         const std::string name = getInstanceName(static_cast<uint32_t>(i));
+        if (!descriptor.descriptorFlags.testFlag(unnamedFlag)) {
+            claimedNameBytes += name.size();
+            if (claimedNameBytes > fileSize) {
+                ReportError(txt::format("Instance #{} has a name that, with the names of the instances before it, "
+                                        "is more than the file holds.",
+                                        i));
+                return false;
+            }
+        }
         auto known = checksums.find(tag);
         std::unique_ptr<Template> instance =
             createTemplate(tagPath, name, formatVersion_, known != checksums.end() ? known->second : 0);
@@ -102,6 +118,12 @@ bool GameData::createInstances()
             }
             if (packetSize == 0) {
                 ReportError("Failed to create data span for instance.");
+                return false;
+            }
+            claimedBytes += packetSize;
+            if (claimedBytes > bytes.size()) {
+                ReportError("Instance " + Quote(name)
+                            + " claims data that, with the data of the instances before it, is more than the file holds.");
                 return false;
             }
             instance->readInstanceData(bytes.subspan(packetStart, packetSize));
