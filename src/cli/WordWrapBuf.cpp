@@ -18,6 +18,8 @@ WordWrapBuf::int_type WordWrapBuf::overflow(int_type c)
     }
     flushLine();
     target->sputc('\n');
+    // A terminal shows each line as it is finished, as a reader watching a long run expects.
+    target->pubsync();
     return c;
 }
 

@@ -7,6 +7,12 @@
 namespace {
 // Blocks start on a large-page boundary, so the whole block can be advised.
 constexpr std::align_val_t kBlockAlignment{size_t{2} << 20};
+
+#ifdef PELLIM_SANITIZE
+constexpr bool kPassThrough = true;
+#else
+constexpr bool kPassThrough = false;
+#endif
 } // namespace
 
 BlockPool::~BlockPool()
@@ -16,7 +22,7 @@ BlockPool::~BlockPool()
 
 void* BlockPool::allocate(size_t size)
 {
-    if (size == 0 || size > kLargestSlot)
+    if (kPassThrough || size == 0 || size > kLargestSlot)
         return ::operator new(size);
     const size_t granules = (size + kGranule - 1) / kGranule;
     ++live_;
@@ -42,7 +48,7 @@ void BlockPool::deallocate(void* pointer, size_t size) noexcept
 {
     if (pointer == nullptr)
         return;
-    if (size == 0 || size > kLargestSlot) {
+    if (kPassThrough || size == 0 || size > kLargestSlot) {
         ::operator delete(pointer);
         return;
     }
