@@ -52,10 +52,22 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> choi
 }
 
 // Reads one field's value at an absolute byte offset and records that offset in the field.
-bool ReadFieldAt(Field& field, FileHandle& file, uint64_t offset)
+// A number of a descriptor table, from bytes whose size tableFits has checked.
+template <typename T>
+T TableNum(ByteView table, uint64_t offset)
 {
-    field.setOffset(static_cast<int32_t>(offset));
-    return ReadNumFromFile(*field.valueVariant(), file, offset);
+    return static_cast<T>(BytesToNum(table.subspan(static_cast<size_t>(offset), sizeof(T))));
+}
+
+// How many entries of a table lie wholly inside the available bytes; an entry may be wider
+// than the stride, so the last ones can reach past the end of the file.
+uint64_t WholeEntries(uint64_t available, uint64_t stride, uint64_t count, uint64_t entrySize)
+{
+    if (entrySize > available)
+        return 0;
+    if (stride == 0)
+        return count;
+    return std::min(count, (available - entrySize) / stride + 1);
 }
 
 } // namespace
@@ -196,6 +208,18 @@ uint64_t GameData::templateTableStart() const
     return nameTableStart() + uint64_t{nameDescriptorSize.value()} * nameDescriptorCount.value();
 }
 
+uint64_t GameData::fileSize() const
+{
+    return static_cast<uint64_t>(std::max<int64_t>(file_.size(), 0));
+}
+
+std::optional<ByteView> GameData::readTable(uint64_t start, uint64_t stride, uint64_t count, uint64_t entrySize)
+{
+    if (count == 0)
+        return ByteView();
+    return file_.getSpan(FileHandle::SpanForm::FixedCount, (count - 1) * stride + entrySize, start);
+}
+
 bool GameData::tableFits(uint64_t start, uint64_t stride, uint64_t count) const
 {
     // Within the limits start, stride and count are small enough that this cannot overflow.
@@ -236,29 +260,32 @@ bool GameData::readInstanceDescriptors()
     if (count == 0 || !tableFits(kHeaderSize, stride, count))
         return false;
 
+    // The entries are read straight from the cached bytes; Windows alpha 6 entries lead with a
+    // template checksum and end with a creation date.
     const bool alpha6 = totalChecksum.value() == kWindowsAlpha6Checksum;
-    // Each entry is built in place and its fields read straight into it: (position in the
-    // descriptor's field list, byte offset in the entry).
-    struct Listed {
-        size_t field;
-        uint64_t offset;
-    };
-    static constexpr Listed kAlpha6[] = {{0, 0}, {1, 8}, {2, 12}, {3, 16}, {4, 20}, {5, 24}, {6, 28}};
-    static constexpr Listed kLater[] = {{1, 0}, {2, 4}, {3, 8}, {4, 12}, {5, 16}};
-    const std::span<const Listed> listed = alpha6 ? std::span<const Listed>(kAlpha6) : std::span<const Listed>(kLater);
-
-    instanceDescriptors_.reserve(count);
-    AdviseLargeArray(instanceDescriptors_.data(), count * sizeof(InstanceDescriptor));
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t entry = kHeaderSize + i * stride;
-        const auto fields = instanceDescriptors_.emplace_back().fields();
-        for (const auto& [field, offset] : listed)
-            if (!ReadFieldAt(*fields[field], file_, entry + offset)) {
-                instanceDescriptors_.pop_back();
-                return false;
-            }
+    const uint64_t first = alpha6 ? 8 : 0;
+    const uint64_t whole = WholeEntries(fileSize() - kHeaderSize, stride, count, alpha6 ? 32 : 20);
+    const auto table = readTable(kHeaderSize, stride, whole, alpha6 ? 32 : 20);
+    if (!table)
+        return false;
+    instanceDescriptors_.reserve(whole);
+    AdviseLargeArray(instanceDescriptors_.data(), whole * sizeof(InstanceDescriptor));
+    instanceDescriptors_.resize(whole);
+    for (uint64_t i = 0; i < whole; ++i) {
+        const uint64_t entry = i * stride;
+        const auto at = [&](uint64_t offset) { return static_cast<int32_t>(kHeaderSize + entry + offset); };
+        InstanceDescriptor& descriptor = instanceDescriptors_[i];
+        if (alpha6) {
+            descriptor.templateChecksum.set(TableNum<uint64_t>(*table, entry), at(0));
+            descriptor.creationDate.set(TableNum<uint32_t>(*table, entry + 28), at(28));
+        }
+        descriptor.tag.set(TableNum<uint32_t>(*table, entry + first), at(first));
+        descriptor.dataOffset.set(TableNum<uint32_t>(*table, entry + first + 4), at(first + 4));
+        descriptor.nameOffset.set(TableNum<uint32_t>(*table, entry + first + 8), at(first + 8));
+        descriptor.dataSize.set(TableNum<uint32_t>(*table, entry + first + 12), at(first + 12));
+        descriptor.descriptorFlags.set(TableNum<uint32_t>(*table, entry + first + 16), at(first + 16));
     }
-    return true;
+    return whole == count;
 }
 
 bool GameData::readNameDescriptors()
@@ -279,17 +306,20 @@ bool GameData::readNameDescriptors()
     if (!tableFits(start, stride, count))
         return false;
 
-    nameDescriptors_.reserve(count);
-    AdviseLargeArray(nameDescriptors_.data(), count * sizeof(NameDescriptor));
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t entry = start + i * stride;
-        NameDescriptor& descriptor = nameDescriptors_.emplace_back();
-        if (!ReadFieldAt(descriptor.index, file_, entry) || !ReadFieldAt(descriptor.runtimePointer, file_, entry + 4)) {
-            nameDescriptors_.pop_back();
-            return false;
-        }
+    const uint64_t whole = WholeEntries(fileSize() - start, stride, count, 8);
+    const auto table = readTable(start, stride, whole, 8);
+    if (!table)
+        return false;
+    nameDescriptors_.reserve(whole);
+    AdviseLargeArray(nameDescriptors_.data(), whole * sizeof(NameDescriptor));
+    nameDescriptors_.resize(whole);
+    for (uint64_t i = 0; i < whole; ++i) {
+        const uint64_t entry = i * stride;
+        const auto at = static_cast<int32_t>(start + entry);
+        nameDescriptors_[i].index.set(TableNum<uint32_t>(*table, entry), at);
+        nameDescriptors_[i].runtimePointer.set(TableNum<uint32_t>(*table, entry + 4), at + 4);
     }
-    return true;
+    return whole == count;
 }
 
 bool GameData::readTemplateDescriptors()
@@ -306,18 +336,21 @@ bool GameData::readTemplateDescriptors()
     if (!tableFits(start, stride, count))
         return false;
 
-    templateDescriptors_.reserve(count);
-    AdviseLargeArray(templateDescriptors_.data(), count * sizeof(TemplateDescriptor));
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t entry = start + i * stride;
-        TemplateDescriptor& descriptor = templateDescriptors_.emplace_back();
-        if (!ReadFieldAt(descriptor.templateChecksum, file_, entry) || !ReadFieldAt(descriptor.tag, file_, entry + 8)
-            || !ReadFieldAt(descriptor.numUsed, file_, entry + 12)) {
-            templateDescriptors_.pop_back();
-            return false;
-        }
+    const uint64_t whole = WholeEntries(fileSize() - start, stride, count, 16);
+    const auto table = readTable(start, stride, whole, 16);
+    if (!table)
+        return false;
+    templateDescriptors_.reserve(whole);
+    AdviseLargeArray(templateDescriptors_.data(), whole * sizeof(TemplateDescriptor));
+    templateDescriptors_.resize(whole);
+    for (uint64_t i = 0; i < whole; ++i) {
+        const uint64_t entry = i * stride;
+        const auto at = static_cast<int32_t>(start + entry);
+        templateDescriptors_[i].templateChecksum.set(TableNum<uint64_t>(*table, entry), at);
+        templateDescriptors_[i].tag.set(TableNum<uint32_t>(*table, entry + 8), at + 8);
+        templateDescriptors_[i].numUsed.set(TableNum<uint32_t>(*table, entry + 12), at + 12);
     }
-    return true;
+    return whole == count;
 }
 
 std::string GameData::getInstanceName(uint32_t index)

@@ -137,6 +137,9 @@ private:
     uint64_t templateTableStart() const;
     // Whether count entries of stride bytes from start lie inside the file.
     bool tableFits(uint64_t start, uint64_t stride, uint64_t count) const;
+    uint64_t fileSize() const;
+    // The bytes of count entries of stride bytes from start, the last one entrySize wide.
+    std::optional<ByteView> readTable(uint64_t start, uint64_t stride, uint64_t count, uint64_t entrySize);
 
     FileHandle file_;
     std::string fileName_;

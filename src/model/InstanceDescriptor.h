@@ -2,12 +2,14 @@
 // and flags. Windows alpha 6 entries also carry a template checksum and a creation date.
 #pragma once
 
+#include "model/DescriptorValue.h"
 #include "model/Fields.h"
 #include "support/DescriptorFlags.h"
 
 #include <array>
 
-struct InstanceDescriptor {
+// The entry's values as fields, in record order, for showing and filtering.
+struct InstanceDescriptorFields {
     FieldChecksum templateChecksum{"template checksum", -1, true, true, 0, 0};
     FieldTag tag{"tag", -1, true, true, 0, 0, false};
     FieldOffset dataOffset{"data offset", -1, true, true, 0, 0};
@@ -16,13 +18,21 @@ struct InstanceDescriptor {
     FieldFlagSet32 descriptorFlags{"descriptor flags", -1, true, true, 0, 0, &descriptorFlagBits, &descriptorFlagNames};
     FieldDate32 creationDate{"creation date", -1, true, true, 0, 0};
 
-    // The fields in record order.
-    std::array<Field*, 7> fields()
-    {
-        return {&templateChecksum, &tag, &dataOffset, &nameOffset, &dataSize, &descriptorFlags, &creationDate};
-    }
     std::array<const Field*, 7> fields() const
     {
         return {&templateChecksum, &tag, &dataOffset, &nameOffset, &dataSize, &descriptorFlags, &creationDate};
     }
+};
+
+struct InstanceDescriptor {
+    DescriptorValue<uint64_t> templateChecksum;
+    DescriptorValue<uint32_t> tag;
+    DescriptorValue<uint32_t> dataOffset;
+    DescriptorValue<uint32_t> nameOffset;
+    DescriptorValue<uint32_t> dataSize;
+    DescriptorFlagsValue descriptorFlags;
+    DescriptorValue<uint32_t> creationDate;
+
+    // The entry's fields, made on demand.
+    InstanceDescriptorFields makeFields() const;
 };

@@ -6,6 +6,7 @@
 #include "model/TemplateFactory.h"
 #include "support/Format.h"
 #include "support/Messages.h"
+#include "support/Platform.h"
 
 #include <algorithm>
 #include <map>
@@ -65,6 +66,7 @@ bool GameData::createInstances()
     uint64_t claimedNameBytes = 0;
 
     instances_.reserve(instanceDescriptors_.size());
+    AdviseLargeArray(instances_.data(), instances_.capacity() * sizeof(instances_[0]));
     for (size_t i = 0; i < instanceDescriptors_.size(); ++i) {
         const InstanceDescriptor& descriptor = instanceDescriptors_[i];
         const uint32_t tag = descriptor.tag.value();

@@ -1,9 +1,29 @@
 #include "model/Template.h"
 
+#include "support/BlockPool.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 
 #include <algorithm>
+
+namespace {
+// Never destroyed, so templates that outlive the static objects of the program can still go.
+BlockPool& TemplatePool()
+{
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+}
+} // namespace
+
+void* Template::operator new(size_t size)
+{
+    return TemplatePool().allocate(size);
+}
+
+void Template::operator delete(void* pointer, size_t size) noexcept
+{
+    TemplatePool().deallocate(pointer, size);
+}
 
 Template::Template(std::string tagPath_, std::string instanceName_, int formatVersion_)
     : tagPath(std::move(tagPath_)),

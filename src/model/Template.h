@@ -20,6 +20,10 @@ public:
     // The field lists point into the template, so it is never copied or moved.
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;
+    // A file makes one template per instance and drops them all together, so they come from
+    // a pool of large blocks rather than one heap allocation each.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer, size_t size) noexcept;
 
     // The eighteen virtual operations, in slot order.
     virtual ~Template();

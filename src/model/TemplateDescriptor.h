@@ -2,15 +2,24 @@
 // instances use it.
 #pragma once
 
+#include "model/DescriptorValue.h"
 #include "model/Fields.h"
 
 #include <array>
 
-struct TemplateDescriptor {
+// The entry's values as fields, in record order.
+struct TemplateDescriptorFields {
     FieldChecksum templateChecksum{"template checksum", -1, true, true, 0, 0};
     FieldTag tag{"tag", -1, true, true, 0, 0, false};
     FieldU32 numUsed{"num used", -1, true, true, 0, 0};
 
-    std::array<Field*, 3> fields() { return {&templateChecksum, &tag, &numUsed}; }
     std::array<const Field*, 3> fields() const { return {&templateChecksum, &tag, &numUsed}; }
+};
+
+struct TemplateDescriptor {
+    DescriptorValue<uint64_t> templateChecksum;
+    DescriptorValue<uint32_t> tag;
+    DescriptorValue<uint32_t> numUsed;
+
+    TemplateDescriptorFields makeFields() const;
 };

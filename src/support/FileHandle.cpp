@@ -5,6 +5,7 @@
 #include "support/NaturalOrder.h"
 #include "support/OutputPolicies.h"
 #include "support/PathText.h"
+#include "support/Platform.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -131,8 +132,10 @@ bool FileHandle::loadIntoCache(std::optional<uint64_t> count)
     // Never more than the file still holds, whatever count was asked for.
     const uint64_t toRead = std::min(wanted, remaining);
     const size_t oldLength = cache_.size();
-    if (cache_.capacity() < oldLength + toRead)
+    if (cache_.capacity() < oldLength + toRead) {
         cache_.reserve(oldLength + toRead);
+        AdviseLargeArray(cache_.data(), cache_.capacity());
+    }
     cache_.resize(oldLength + toRead);
     input_.read(reinterpret_cast<char*>(cache_.data() + oldLength),
                 static_cast<std::streamsize>(toRead));

@@ -10,12 +10,16 @@
 namespace {
 
 // Byte position of a descriptor in the file: where its first field was read.
-uint32_t DescriptorPosition(const Field& firstField, int32_t formatVersion)
+uint32_t DescriptorPosition(const DescriptorValue<uint64_t>& first, int32_t formatVersion)
 {
-    return static_cast<uint32_t>(firstField.offsetFor(formatVersion));
+    return static_cast<uint32_t>(first.offsetFor(formatVersion));
+}
+uint32_t DescriptorPosition(const DescriptorValue<uint32_t>& first, int32_t formatVersion)
+{
+    return static_cast<uint32_t>(first.offsetFor(formatVersion));
 }
 
-bool TagSelected(const FieldTag& tag, const std::string& filterTag)
+bool TagSelected(const DescriptorValue<uint32_t>& tag, const std::string& filterTag)
 {
     return filterTag.empty() || tagToString(tag.value()) == filterTag;
 }
@@ -40,7 +44,8 @@ bool GameDataManager::printRawTables(const GameData& data)
         out << txt::format("template descriptor at 0x{:X} (tag 0x{:X}):\n   ",
                            DescriptorPosition(descriptor.templateChecksum, variant), descriptor.tag.value());
         const char* lead = "";
-        for (const Field* field : descriptor.fields()) {
+        const TemplateDescriptorFields made = descriptor.makeFields();
+        for (const Field* field : made.fields()) {
             out << lead << field->name() << ": " << field->toString() << "\n";
             lead = "   ";
         }
@@ -66,17 +71,17 @@ bool GameDataManager::printRawTables(const GameData& data)
         const uint64_t position = number++;
         if (!TagSelected(descriptor.tag, filterTag))
             continue;
-        const auto fields = descriptor.fields();
-        const Field& first = alpha6 ? *fields.front() : descriptor.tag;
-        out << "instance descriptor #" << position << " at "
-            << txt::format("0x{:X}", DescriptorPosition(first, variant)) << ":\n   ";
+        const uint32_t at = alpha6 ? DescriptorPosition(descriptor.templateChecksum, variant)
+                                   : DescriptorPosition(descriptor.tag, variant);
+        out << "instance descriptor #" << position << " at " << txt::format("0x{:X}", at) << ":\n   ";
         const char* lead = "";
-        for (const Field* field : fields) {
-            const bool alpha6Only = field == &descriptor.templateChecksum || field == &descriptor.creationDate;
+        const InstanceDescriptorFields made = descriptor.makeFields();
+        for (const Field* field : made.fields()) {
+            const bool alpha6Only = field == &made.templateChecksum || field == &made.creationDate;
             if (alpha6Only && !alpha6)
                 continue;
             out << lead << field->name() << ": " << field->toString();
-            if (field == &descriptor.dataOffset)
+            if (field == &made.dataOffset)
                 out << txt::format(" (abs. address 0x{:X})", dataBlock + descriptor.dataOffset.value());
             out << "\n";
             lead = "   ";

@@ -305,6 +305,51 @@ TEST(GameDataDescriptors, TablesBeyondTheLimitsOrTheFileAreRefusedBeforeTheyAreR
     }
 }
 
+TEST(GameDataDescriptors, EntriesWiderThanTheirStrideEndTheTableAtTheLastOneInsideTheFile)
+{
+    // A stride of 4 fits three entries in the file, but each entry still reads its full width,
+    // so in a file cut short the third one reaches past the end: two are read, the stage fails.
+    struct Case {
+        std::string label;
+        size_t strideOffset, countOffset;
+        std::function<size_t(const FixtureLayout&)> tableStart;
+        size_t entryWidth;
+        int32_t stage;
+    };
+    const Case cases[] = {
+        {"instance table", 14, 20, [](const FixtureLayout&) { return size_t{64}; }, 20, 3},
+        {"template table", 16, 28, [](const FixtureLayout& l) { return l.templateTable; }, 16, 5},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        FixtureLayout layout;
+        Bytes bytes;
+        bytes.data = ThreeInstances(Variant::PC11).build(&layout);
+        const size_t start = c.tableStart(layout);
+        // The second entry's first number, little-endian.
+        const uint32_t secondEntryWord = bytes.data[start + 4] | bytes.data[start + 5] << 8
+                                       | bytes.data[start + 6] << 16 | uint32_t{bytes.data[start + 7]} << 24;
+        bytes.putU16(c.strideOffset, 4).putU32(c.countOffset, 3);
+        bytes.data.resize(start + 2 * 4 + c.entryWidth - 1);
+        const auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
+        const GameData& data = *opened.data;
+        EXPECT_EQ(data.loadStage(), c.stage) << c.label;
+        EXPECT_EQ(opened.err, "") << c.label;
+        if (c.stage == 3) {
+            ASSERT_EQ(data.instanceDescriptors().size(), 2u) << c.label;
+            const InstanceDescriptor& second = data.instanceDescriptors()[1];
+            EXPECT_EQ(second.tag.value(), secondEntryWord) << c.label;
+            EXPECT_EQ(second.tag.offsetFor(3), static_cast<int32_t>(start + 4)) << c.label;
+            EXPECT_EQ(second.descriptorFlags.offsetFor(3), static_cast<int32_t>(start + 4 + 16)) << c.label;
+        } else {
+            ASSERT_EQ(data.templateDescriptors().size(), 2u) << c.label;
+            const TemplateDescriptor& second = data.templateDescriptors()[1];
+            EXPECT_EQ(second.templateChecksum.offsetFor(3), static_cast<int32_t>(start + 4)) << c.label;
+            EXPECT_EQ(second.numUsed.offsetFor(3), static_cast<int32_t>(start + 4 + 12)) << c.label;
+        }
+    }
+}
+
 TEST(GameDataDescriptors, InstanceNamesComeFromTheNameBlockOrTheTag)
 {
     TempFolder temp;

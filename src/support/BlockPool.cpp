@@ -1,0 +1,65 @@
+#include "support/BlockPool.h"
+
+#include "support/Platform.h"
+
+#include <new>
+
+namespace {
+// Blocks start on a large-page boundary, so the whole block can be advised.
+constexpr std::align_val_t kBlockAlignment{size_t{2} << 20};
+} // namespace
+
+BlockPool::~BlockPool()
+{
+    releaseBlocks();
+}
+
+void* BlockPool::allocate(size_t size)
+{
+    if (size == 0 || size > kLargestSlot)
+        return ::operator new(size);
+    const size_t granules = (size + kGranule - 1) / kGranule;
+    ++live_;
+    if (FreeSlot* slot = freeSlots_[granules]) {
+        freeSlots_[granules] = slot->next;
+        return slot;
+    }
+    const size_t slotSize = granules * kGranule;
+    if (static_cast<size_t>(end_ - next_) < slotSize) {
+        blocks_.reserve(blocks_.size() + 1);
+        auto* block = static_cast<std::byte*>(::operator new(kBlockSize, kBlockAlignment));
+        AdviseLargeArray(block, kBlockSize);
+        blocks_.push_back(block);
+        next_ = block;
+        end_ = block + kBlockSize;
+    }
+    void* slot = next_;
+    next_ += slotSize;
+    return slot;
+}
+
+void BlockPool::deallocate(void* pointer, size_t size) noexcept
+{
+    if (pointer == nullptr)
+        return;
+    if (size == 0 || size > kLargestSlot) {
+        ::operator delete(pointer);
+        return;
+    }
+    const size_t granules = (size + kGranule - 1) / kGranule;
+    auto* slot = static_cast<FreeSlot*>(pointer);
+    slot->next = freeSlots_[granules];
+    freeSlots_[granules] = slot;
+    if (--live_ == 0)
+        releaseBlocks();
+}
+
+void BlockPool::releaseBlocks() noexcept
+{
+    for (std::byte* block : blocks_)
+        ::operator delete(block, kBlockAlignment);
+    blocks_.clear();
+    freeSlots_.fill(nullptr);
+    next_ = end_ = nullptr;
+    live_ = 0;
+}

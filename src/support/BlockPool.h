@@ -1,0 +1,38 @@
+// Storage for many mid-sized objects made and destroyed together (the templates of a file):
+// slots of a few sizes cut from large blocks, so that making one is a pointer bump or a
+// free-list pop and the pages come in large steps. The blocks go back to the system once
+// every slot is free again. One thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class BlockPool {
+public:
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    ~BlockPool();
+
+    void* allocate(size_t size);
+    // size must be the size given to allocate.
+    void deallocate(void* pointer, size_t size) noexcept;
+
+private:
+    static constexpr size_t kGranule = 64;
+    static constexpr size_t kLargestSlot = 4096;
+    static constexpr size_t kBlockSize = size_t{4} << 20;
+
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+
+    void releaseBlocks() noexcept;
+
+    std::array<FreeSlot*, kLargestSlot / kGranule + 1> freeSlots_{};
+    std::vector<std::byte*> blocks_;
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+    size_t live_ = 0;
+};
