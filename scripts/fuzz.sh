@@ -28,8 +28,7 @@ mkdir -p "$build/artifacts" "$build/logs"
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-flags=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=16384
-       -dict=tests/fuzz/pellim.dict -print_final_stats=1)
+flags=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
 
 # Every kept regression input must run clean before any new fuzzing.
 for t in "${targets[@]}"; do
@@ -46,7 +45,9 @@ for t in "${targets[@]}"; do
   corpus=$build/corpus/$t
   mkdir -p "$corpus"
   echo "== fuzzing $t for ${seconds}s"
-  "$build/tests/fuzz/fuzz_$t" "${flags[@]}" -max_total_time="$seconds" \
+  # -max_len applies only here: a replayed input is run whole.
+  "$build/tests/fuzz/fuzz_$t" "${flags[@]}" -max_len=16384 -dict=tests/fuzz/pellim.dict -print_final_stats=1 \
+    -max_total_time="$seconds" \
     -artifact_prefix="$build/artifacts/$t-" "$corpus" "$build/seeds/fuzz_$t" \
     >"$build/logs/$t.log" 2>&1 &
   pids+=($!)

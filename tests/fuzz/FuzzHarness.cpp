@@ -14,6 +14,7 @@
 #include "support/DescriptorFlags.h"
 #include "support/FileHandle.h"
 #include "support/IdMaps.h"
+#include "support/PathText.h"
 #include "tasks/GameDataManager.h"
 #include "tasks/InstanceFilter.h"
 #include "tasks/PS2DiscFolder.h"
@@ -68,7 +69,7 @@ FuzzFolder::FuzzFolder()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = base / ("pellim-fuzz-" + std::to_string(random()));
         if (fs::create_directory(candidate, ec)) {
-            path_ = candidate.string();
+            path_ = PathToDisplayText(candidate);
             return;
         }
     }
@@ -77,8 +78,8 @@ FuzzFolder::FuzzFolder()
 FuzzFolder::~FuzzFolder()
 {
     std::error_code ec;
-    if (!path_.empty())
-        fs::remove_all(path_, ec);
+    if (const auto native = TextToPath(path_); native && !path_.empty())
+        fs::remove_all(*native, ec);
 }
 
 namespace {
@@ -86,13 +87,16 @@ namespace {
 // Writes the part as the file, or removes the file when the part is absent.
 void PlaceFile(const std::string& path, const std::optional<std::string_view>& bytes)
 {
+    const auto native = TextToPath(path);
+    if (!native)
+        return;
     std::error_code ec;
     if (!bytes) {
-        fs::remove(path, ec);
+        fs::remove(*native, ec);
         return;
     }
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    fs::create_directories(native->parent_path(), ec);
+    std::ofstream out(*native, std::ios::binary | std::ios::trunc);
     out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
 }
 

@@ -8,6 +8,7 @@
 #include "fuzz/FuzzSeeds.h"
 #include "model/FieldFilter.h"
 #include "support/CaptureStreams.h"
+#include "support/PathText.h"
 
 #include <gtest/gtest.h>
 
@@ -172,14 +173,17 @@ TEST(Robustness, SeedsAndRegressionInputsOfEveryTargetRunWithoutFault)
         {"command_line", CommandLineSeeds()}, {"listing", ListingSeeds()}, {"filter_texts", FilterTextSeeds()}};
 
     namespace fs = std::filesystem;
+    const auto regressions = TextToPath(PELLIM_FUZZ_REGRESSIONS);
+    ASSERT_TRUE(regressions);
+    size_t regressionInputs = 0;
     for (const auto& [target, run] : harnesses) {
         std::vector<FuzzSeed>& inputs = seeds[target];
         std::error_code ec;
-        for (fs::directory_iterator it(fs::path(PELLIM_FUZZ_REGRESSIONS) / target, ec), end; !ec && it != end;
-             it.increment(ec)) {
+        for (fs::directory_iterator it(*regressions / target, ec), end; !ec && it != end; it.increment(ec)) {
             std::ifstream in(it->path(), std::ios::binary);
-            inputs.push_back({it->path().filename().string(),
+            inputs.push_back({PathToDisplayText(it->path().filename()),
                               FuzzBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+            ++regressionInputs;
         }
         for (const FuzzSeed& input : inputs) {
             SCOPED_TRACE(target + "/" + input.name);
@@ -187,4 +191,6 @@ TEST(Robustness, SeedsAndRegressionInputsOfEveryTargetRunWithoutFault)
             run(Text(input.bytes));
         }
     }
+    // A folder that cannot be found would leave the regressions out without a word.
+    EXPECT_GT(regressionInputs, 0u) << "no regression inputs under " << PELLIM_FUZZ_REGRESSIONS;
 }
