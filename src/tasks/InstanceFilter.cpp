@@ -1,5 +1,6 @@
 #include "tasks/InstanceFilter.h"
 
+#include "support/DashPattern.h"
 #include "support/Messages.h"
 
 #include <cctype>
@@ -25,7 +26,7 @@ bool NamePasses(std::string_view name, const FilterSettings& filter)
     }
     if (filter.partial)
         return nameText.find(pattern) != std::string::npos;
-    return MatchesNamePattern(nameText, pattern);
+    return MatchesDashPattern(pattern, nameText);
 }
 
 bool TagPasses(std::string_view tagPath, std::string_view tag)
@@ -42,33 +43,6 @@ bool TagPasses(std::string_view tagPath, std::string_view tag)
 }
 
 } // namespace
-
-bool MatchesNamePattern(std::string_view name, std::string_view pattern)
-{
-    size_t n = 0;
-    size_t p = 0;
-    bool starSeen = false;
-    size_t starPattern = 0; // pattern position just after the last "-"
-    size_t starName = 0;    // name position where that "-" started matching
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '-') {
-            starSeen = true;
-            starPattern = ++p;
-            starName = n;
-        } else if (p < pattern.size() && pattern[p] == name[n]) {
-            ++p;
-            ++n;
-        } else if (starSeen) {
-            p = starPattern;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '-')
-        ++p;
-    return p == pattern.size();
-}
 
 bool instanceMatchesFilter(std::string_view instanceName, uint32_t instanceIndex, std::string_view tagPath,
                            const FilterSettings& filter)

@@ -14,10 +14,6 @@
 bool instanceMatchesFilter(std::string_view instanceName, uint32_t instanceIndex, std::string_view tagPath,
                            const FilterSettings& filter);
 
-// True when the name matches the pattern as a whole, each "-" standing for any run of
-// characters (none included).
-bool MatchesNamePattern(std::string_view name, std::string_view pattern);
-
 // One or more decimal digits and nothing else, up to 2^64 - 1.
 std::optional<uint64_t> parseSizeValue(std::string_view text);
 

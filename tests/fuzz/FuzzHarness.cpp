@@ -10,7 +10,7 @@
 #include "model/Fields.h"
 #include "model/GameData.h"
 #include "model/Template.h"
-#include "model/TemplateFieldDump.h"
+#include "support/DashPattern.h"
 #include "support/DescriptorFlags.h"
 #include "support/FileHandle.h"
 #include "support/IdMaps.h"
@@ -399,8 +399,8 @@ void RunFilterTextInput(std::string_view input)
                 test->passes(size);
         break;
     case 3: {
-        MatchesFieldNamePattern(text, second);
-        MatchesNamePattern(second, text);
+        MatchesDashPattern(text, second);
+        MatchesDashPattern(second, text);
         FilterSettings filter;
         filter.filterGiven = true;
         filter.name = std::string(text);

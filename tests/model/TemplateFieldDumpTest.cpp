@@ -1,5 +1,5 @@
 #include "model/Template.h"
-#include "model/TemplateFieldDump.h"
+#include "support/DashPattern.h"
 #include "support/CaptureStreams.h"
 #include "templates/TemplateCatchAll.h"
 
@@ -29,7 +29,7 @@ TEST(FieldNamePattern, MatchesWholeNamesWithDashWildcards)
         {"index [-]", "index [12]", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MatchesFieldNamePattern(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+        EXPECT_EQ(MatchesDashPattern(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
 }
 
 namespace {
