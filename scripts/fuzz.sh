@@ -24,8 +24,12 @@ rm -rf "$build/seeds"
 "$build/tests/fuzz/fuzz_seeds" "$build/seeds"
 mkdir -p "$build/artifacts" "$build/logs"
 
-# The inputs become files; a memory-backed temporary folder makes that cheap.
+# The inputs become files; a memory-backed temporary folder makes that cheap. The targets make
+# their folders inside one of this run's own, which goes when the run ends, even after a crash.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/pellim-fuzz-run.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 flags=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
