@@ -28,6 +28,9 @@ ConsoleStreams::ConsoleStreams(const ConsoleInfo& info)
     std::cout.imbue(grouped);
     std::locale::global(grouped);
 
+    // Names and paths are UTF-8 text; a console shows them as such.
+    if (info.outputIsTerminal || info.errorIsTerminal)
+        previousCodePage = UseUtf8ConsoleOutput();
     if (info.outputIsTerminal) {
         std::cout.rdbuf(&outputWrapper);
         std::cout.clear();
@@ -50,4 +53,5 @@ ConsoleStreams::~ConsoleStreams()
     }
     std::cout.imbue(previousOutput);
     std::locale::global(previousGlobal);
+    RestoreConsoleOutput(previousCodePage);
 }

@@ -35,4 +35,5 @@ private:
     std::streambuf* errorBuffer;
     WordWrapBuf outputWrapper;
     WordWrapBuf errorWrapper;
+    unsigned previousCodePage = 0;
 };

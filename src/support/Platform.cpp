@@ -63,6 +63,19 @@ int ConsoleWidth(StandardStream stream)
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+unsigned UseUtf8ConsoleOutput()
+{
+    const UINT previous = GetConsoleOutputCP();
+    SetConsoleOutputCP(CP_UTF8);
+    return previous;
+}
+
+void RestoreConsoleOutput(unsigned previous)
+{
+    if (previous != 0)
+        SetConsoleOutputCP(previous);
+}
+
 unsigned SystemDpi()
 {
     return GetDpiForSystem();
@@ -157,6 +170,13 @@ int ConsoleWidth(StandardStream stream)
         return 80;
     return size.ws_col;
 }
+
+unsigned UseUtf8ConsoleOutput()
+{
+    return 0;
+}
+
+void RestoreConsoleOutput(unsigned) {}
 
 unsigned SystemDpi()
 {

@@ -24,6 +24,11 @@ bool IsTerminal(StandardStream stream);
 // width cannot be read.
 int ConsoleWidth(StandardStream stream);
 
+// Makes the console show the UTF-8 text the tool writes, returning what to restore at exit;
+// does nothing where consoles take UTF-8 already.
+unsigned UseUtf8ConsoleOutput();
+void RestoreConsoleOutput(unsigned previous);
+
 // The system's dots per inch for display scaling; 96 where the platform cannot tell.
 unsigned SystemDpi();
 
