@@ -70,6 +70,16 @@ uint64_t WholeEntries(uint64_t available, uint64_t stride, uint64_t count, uint6
     return std::min(count, (available - entrySize) / stride + 1);
 }
 
+// Gives a descriptor table room for its entries, in memory advised for large pages since it is
+// filled in one pass.
+template <typename Entry>
+void MakeRoomFor(std::vector<Entry>& table, uint64_t entries)
+{
+    table.reserve(entries);
+    AdviseLargeArray(table.data(), entries * sizeof(Entry));
+    table.resize(entries);
+}
+
 } // namespace
 
 std::string tagToString(uint32_t tag)
@@ -223,7 +233,7 @@ std::optional<ByteView> GameData::readTable(uint64_t start, uint64_t stride, uin
 bool GameData::tableFits(uint64_t start, uint64_t stride, uint64_t count) const
 {
     // Within the limits start, stride and count are small enough that this cannot overflow.
-    return start + stride * count <= static_cast<uint64_t>(std::max<int64_t>(file_.size(), 0));
+    return start + stride * count <= fileSize();
 }
 
 namespace {
@@ -268,9 +278,7 @@ bool GameData::readInstanceDescriptors()
     const auto table = readTable(kHeaderSize, stride, whole, alpha6 ? 32 : 20);
     if (!table)
         return false;
-    instanceDescriptors_.reserve(whole);
-    AdviseLargeArray(instanceDescriptors_.data(), whole * sizeof(InstanceDescriptor));
-    instanceDescriptors_.resize(whole);
+    MakeRoomFor(instanceDescriptors_, whole);
     for (uint64_t i = 0; i < whole; ++i) {
         const uint64_t entry = i * stride;
         const auto at = [&](uint64_t offset) { return static_cast<int32_t>(kHeaderSize + entry + offset); };
@@ -310,9 +318,7 @@ bool GameData::readNameDescriptors()
     const auto table = readTable(start, stride, whole, 8);
     if (!table)
         return false;
-    nameDescriptors_.reserve(whole);
-    AdviseLargeArray(nameDescriptors_.data(), whole * sizeof(NameDescriptor));
-    nameDescriptors_.resize(whole);
+    MakeRoomFor(nameDescriptors_, whole);
     for (uint64_t i = 0; i < whole; ++i) {
         const uint64_t entry = i * stride;
         const auto at = static_cast<int32_t>(start + entry);
@@ -340,9 +346,7 @@ bool GameData::readTemplateDescriptors()
     const auto table = readTable(start, stride, whole, 16);
     if (!table)
         return false;
-    templateDescriptors_.reserve(whole);
-    AdviseLargeArray(templateDescriptors_.data(), whole * sizeof(TemplateDescriptor));
-    templateDescriptors_.resize(whole);
+    MakeRoomFor(templateDescriptors_, whole);
     for (uint64_t i = 0; i < whole; ++i) {
         const uint64_t entry = i * stride;
         const auto at = static_cast<int32_t>(start + entry);
