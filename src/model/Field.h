@@ -38,10 +38,11 @@ public:
     Field(FieldName name, const FieldOrders& orders, bool visible, bool exported);
     virtual ~Field() = default;
 
-    virtual FieldValue* valueVariant() = 0;
-    virtual const FieldValue* valueVariant() const = 0;
-    virtual FieldValue* defaultVariant() = 0;
-    virtual const FieldValue* defaultVariant() const = 0;
+    // The value and the default, each of the alternative the class fixes.
+    virtual FieldValueRef valueVariant() = 0;
+    virtual FieldValueConstRef valueVariant() const = 0;
+    virtual FieldValueRef defaultVariant() = 0;
+    virtual FieldValueConstRef defaultVariant() const = 0;
     virtual std::string toString() const = 0;
     virtual FieldKind kind() const = 0;
     virtual bool matchesFilter(std::string_view filter) const;

@@ -17,12 +17,12 @@ namespace {
 void SetDefaultOffset(Field* field, uint32_t offset)
 {
     std::visit(
-        [offset](auto& value) {
-            using T = std::decay_t<decltype(value)>;
+        [offset](auto* value) {
+            using T = std::remove_pointer_t<decltype(value)>;
             if constexpr (std::is_arithmetic_v<T>)
-                value = static_cast<T>(offset);
+                *value = static_cast<T>(offset);
         },
-        *field->defaultVariant());
+        field->defaultVariant());
 }
 
 // Absent fields sort after every present one.

@@ -6,14 +6,14 @@
 FieldLink::FieldLink(FieldName name, int32_t order, bool visible, bool exported,
                      uint32_t value, uint32_t defaultValue, uint32_t exportValue)
     : FieldT(std::move(name), order, visible, exported, value, defaultValue),
-      exportValue_(std::in_place_type<uint32_t>, exportValue)
+      exportValue_(exportValue)
 {
 }
 
 FieldLink::FieldLink(FieldName name, const FieldOrders& orders, bool visible, bool exported,
                      uint32_t value, uint32_t defaultValue, uint32_t exportValue)
     : FieldT(std::move(name), orders, visible, exported, value, defaultValue),
-      exportValue_(std::in_place_type<uint32_t>, exportValue)
+      exportValue_(exportValue)
 {
 }
 

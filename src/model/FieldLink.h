@@ -21,11 +21,11 @@ public:
 
     const std::string& targetName() const { return targetName_; }
     // The word the export writes for a link in use, in place of the value.
-    uint32_t& exportValue() { return std::get<uint32_t>(exportValue_); }
-    FieldValue* exportVariant() { return &exportValue_; }
+    uint32_t& exportValue() { return exportValue_; }
+    FieldValueRef exportVariant() { return &exportValue_; }
 
 private:
-    FieldValue exportValue_;
+    uint32_t exportValue_;
     bool isSet_ = false;
     std::string targetName_;
 };

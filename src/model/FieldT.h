@@ -1,5 +1,6 @@
 // The layer between Field and the concrete field classes that fixes the value's type: it holds
-// the value and the default, each a FieldValue that always holds the alternative T.
+// the value and the default as T, one of FieldValue's alternatives, and hands out references
+// to them of that alternative.
 #pragma once
 
 #include "model/Field.h"
@@ -12,22 +13,22 @@ class FieldT : public Field {
 public:
     FieldT(FieldName name, int32_t order, bool visible, bool exported, T value, T defaultValue)
         : Field(std::move(name), order, visible, exported),
-          value_(std::in_place_type<T>, std::move(value)),
-          default_(std::in_place_type<T>, std::move(defaultValue))
+          value_(std::move(value)),
+          default_(std::move(defaultValue))
     {
     }
     FieldT(FieldName name, const FieldOrders& orders, bool visible, bool exported, T value,
            T defaultValue)
         : Field(std::move(name), orders, visible, exported),
-          value_(std::in_place_type<T>, std::move(value)),
-          default_(std::in_place_type<T>, std::move(defaultValue))
+          value_(std::move(value)),
+          default_(std::move(defaultValue))
     {
     }
 
-    FieldValue* valueVariant() override { return &value_; }
-    const FieldValue* valueVariant() const override { return &value_; }
-    FieldValue* defaultVariant() override { return &default_; }
-    const FieldValue* defaultVariant() const override { return &default_; }
+    FieldValueRef valueVariant() override { return &value_; }
+    FieldValueConstRef valueVariant() const override { return &value_; }
+    FieldValueRef defaultVariant() override { return &default_; }
+    FieldValueConstRef defaultVariant() const override { return &default_; }
 
     uint32_t byteSize() const override
     {
@@ -37,12 +38,14 @@ public:
             return 0;
     }
 
-    T& value() { return std::get<T>(value_); }
-    const T& value() const { return std::get<T>(value_); }
-    T& defaultValue() { return std::get<T>(default_); }
-    const T& defaultValue() const { return std::get<T>(default_); }
+    T& value() { return value_; }
+    const T& value() const { return value_; }
+    T& defaultValue() { return default_; }
+    const T& defaultValue() const { return default_; }
 
 private:
-    FieldValue value_;
-    FieldValue default_;
+    static_assert(std::is_constructible_v<FieldValueRef, T*>, "a field's value is one of FieldValue's alternatives");
+
+    T value_;
+    T default_;
 };

@@ -155,7 +155,7 @@ bool GameData::readHeader()
                      &highestDataVersion,      &highestContentVersion};
     for (Field* field : headerFields_) {
         field->setOffset(field->orderFor(0));
-        if (!ReadNumFromFile(*field->valueVariant(), file_))
+        if (!ReadNumFromFile(field->valueVariant(), file_))
             return false;
     }
     return true;

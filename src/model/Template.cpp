@@ -56,7 +56,7 @@ void Template::readFields(const std::vector<Field*>& fields, ByteView bytes, uin
             if (end < source.size())
                 source = source.first(static_cast<size_t>(end));
         }
-        ReadNum(*field->valueVariant(), source, position, field->readSize());
+        ReadNum(field->valueVariant(), source, position, field->readSize());
     }
 }
 

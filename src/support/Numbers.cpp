@@ -90,26 +90,67 @@ bool ReadNum(uint32_t& result, ByteView bytes, std::optional<uint64_t> offset)
     return ReadInteger(result, bytes, offset);
 }
 
+namespace {
+
+// The reference to alternative I of a variant of values, or a null reference of the same shape.
+template <typename Ref, size_t I = 0, typename Value>
+Ref RefToAlternative(Value& value)
+{
+    if constexpr (I == std::variant_size_v<Ref>) {
+        return Ref{};
+    } else {
+        if (value.index() == I)
+            return Ref(std::in_place_index<I>, &std::get<I>(value));
+        return RefToAlternative<Ref, I + 1>(value);
+    }
+}
+
+} // namespace
+
+FieldValueRef RefTo(FieldValue& value)
+{
+    return RefToAlternative<FieldValueRef>(value);
+}
+
+FieldValueConstRef RefTo(const FieldValue& value)
+{
+    return RefToAlternative<FieldValueConstRef>(value);
+}
+
+FieldValueConstRef AsConst(FieldValueRef value)
+{
+    return std::visit([](const auto* held) { return FieldValueConstRef(held); }, value);
+}
+
+bool ReadNum(FieldValueRef value, ByteView bytes, std::optional<uint64_t> offset, uint64_t size)
+{
+    return std::visit(
+        [&](auto* held) -> bool {
+            using T = std::remove_pointer_t<decltype(held)>;
+            if (held == nullptr)
+                return false;
+            if constexpr (std::is_same_v<T, float>) {
+                uint32_t bits = 0;
+                if (!ReadInteger(bits, bytes, offset))
+                    return false;
+                *held = std::bit_cast<float>(bits);
+                return true;
+            } else if constexpr (std::is_arithmetic_v<T>) {
+                return ReadInteger(*held, bytes, offset);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return ReadText(*held, bytes, offset);
+            } else if constexpr (std::is_same_v<T, ByteArray>) {
+                return ReadOwnedBytes(*held, bytes, offset, size);
+            } else {
+                return false; // a byte view points into memory owned elsewhere
+            }
+        },
+        value);
+}
+
 bool ReadNum(FieldValue& value, ByteView bytes, std::optional<uint64_t> offset, uint64_t size)
 {
-    switch (value.index()) {
-    case 0: return ReadInteger(std::get<uint8_t>(value), bytes, offset);
-    case 1: return ReadInteger(std::get<int16_t>(value), bytes, offset);
-    case 2: return ReadInteger(std::get<uint16_t>(value), bytes, offset);
-    case 3: return ReadInteger(std::get<int32_t>(value), bytes, offset);
-    case 4: return ReadInteger(std::get<uint32_t>(value), bytes, offset);
-    case 5: return ReadInteger(std::get<uint64_t>(value), bytes, offset);
-    case 6: {
-        uint32_t bits = 0;
-        if (!ReadInteger(bits, bytes, offset))
-            return false;
-        std::get<float>(value) = std::bit_cast<float>(bits);
-        return true;
-    }
-    case 7: return ReadText(std::get<std::string>(value), bytes, offset);
-    case 9: return ReadOwnedBytes(std::get<ByteArray>(value), bytes, offset, size);
-    default: return false; // a byte view, or a value that holds nothing
-    }
+    return !value.valueless_by_exception() && ReadNum(RefTo(value), bytes, offset, size);
 }
 
 bool WriteNum(ByteArray& out, uint8_t number) { return AppendLittleEndian(out, number); }
@@ -120,29 +161,33 @@ bool WriteNum(ByteArray& out, uint32_t number) { return AppendLittleEndian(out, 
 bool WriteNum(ByteArray& out, float number) { return AppendLittleEndian(out, std::bit_cast<uint32_t>(number)); }
 bool WriteNum(ByteArray& out, uint64_t number) { return AppendLittleEndian(out, number); }
 
+bool WriteNum(ByteArray& out, FieldValueConstRef value, std::optional<uint32_t> width)
+{
+    return std::visit(
+        [&](const auto* held) -> bool {
+            using T = std::remove_cv_t<std::remove_pointer_t<decltype(held)>>;
+            if (held == nullptr)
+                return false;
+            if constexpr (std::is_arithmetic_v<T>) {
+                return WriteNum(out, *held);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return WritePaddedString(out, *held, width);
+            } else {
+                out.insert(out.end(), held->begin(), held->end());
+                return true;
+            }
+        },
+        value);
+}
+
+bool WriteNum(ByteArray& out, FieldValueRef value, std::optional<uint32_t> width)
+{
+    return WriteNum(out, AsConst(value), width);
+}
+
 bool WriteNum(ByteArray& out, const FieldValue& value, std::optional<uint32_t> width)
 {
-    switch (value.index()) {
-    case 0: return WriteNum(out, std::get<uint8_t>(value));
-    case 1: return WriteNum(out, std::get<int16_t>(value));
-    case 2: return WriteNum(out, std::get<uint16_t>(value));
-    case 3: return WriteNum(out, std::get<int32_t>(value));
-    case 4: return WriteNum(out, std::get<uint32_t>(value));
-    case 5: return WriteNum(out, std::get<uint64_t>(value));
-    case 6: return WriteNum(out, std::get<float>(value));
-    case 7: return WritePaddedString(out, std::get<std::string>(value), width);
-    case 8: {
-        ByteView view = std::get<ByteView>(value);
-        out.insert(out.end(), view.begin(), view.end());
-        return true;
-    }
-    case 9: {
-        const ByteArray& array = std::get<ByteArray>(value);
-        out.insert(out.end(), array.begin(), array.end());
-        return true;
-    }
-    default: return false;
-    }
+    return !value.valueless_by_exception() && WriteNum(out, RefTo(value), width);
 }
 
 bool WritePaddedString(ByteArray& out, std::string_view text, std::optional<uint32_t> width)

@@ -18,6 +18,20 @@ using ByteArray = std::vector<uint8_t>;
 using FieldValue = std::variant<uint8_t, int16_t, uint16_t, int32_t, uint32_t, uint64_t, float,
                                 std::string, ByteView, ByteArray>;
 
+// A value reached where it is stored: a pointer to an object of one of FieldValue's alternatives,
+// with the same index. A field keeps its value and default as the one type its class fixes and
+// hands out these references, which makes a field a fraction of the size of two FieldValues.
+using FieldValueRef = std::variant<uint8_t*, int16_t*, uint16_t*, int32_t*, uint32_t*, uint64_t*, float*,
+                                   std::string*, ByteView*, ByteArray*>;
+using FieldValueConstRef = std::variant<const uint8_t*, const int16_t*, const uint16_t*, const int32_t*,
+                                        const uint32_t*, const uint64_t*, const float*, const std::string*,
+                                        const ByteView*, const ByteArray*>;
+
+// The reference to what a FieldValue holds (a valueless one refers to nothing: index 0, null).
+FieldValueRef RefTo(FieldValue& value);
+FieldValueConstRef RefTo(const FieldValue& value);
+FieldValueConstRef AsConst(FieldValueRef value);
+
 // The N bytes (1, 2, 4 or 8) as one little-endian integer.
 uint64_t BytesToNum(ByteView bytes);
 
@@ -29,6 +43,8 @@ bool ReadNum(uint32_t& result, ByteView bytes, std::optional<uint64_t> offset = 
 // Reads one value of the alternative the value holds; the alternative never changes. A text
 // runs to the first zero byte or the end of the view; owned bytes need a size (0 = none);
 // a byte view cannot be read. On false the value keeps its previous content.
+bool ReadNum(FieldValueRef value, ByteView bytes, std::optional<uint64_t> offset = std::nullopt,
+             uint64_t size = 0);
 bool ReadNum(FieldValue& value, ByteView bytes, std::optional<uint64_t> offset = std::nullopt,
              uint64_t size = 0);
 
@@ -42,6 +58,8 @@ bool WriteNum(ByteArray& out, float number);
 bool WriteNum(ByteArray& out, uint64_t number);
 
 // Appends the value in stored form; the width is used by a text alone.
+bool WriteNum(ByteArray& out, FieldValueConstRef value, std::optional<uint32_t> width = std::nullopt);
+bool WriteNum(ByteArray& out, FieldValueRef value, std::optional<uint32_t> width = std::nullopt);
 bool WriteNum(ByteArray& out, const FieldValue& value, std::optional<uint32_t> width = std::nullopt);
 
 // Without a width: the text and one zero byte. With a width: exactly that many bytes, the text

@@ -5,15 +5,16 @@
 #include <type_traits>
 #include <variant>
 
-bool ReadNumFromFile(FieldValue& value, FileHandle& file, std::optional<uint64_t> offset,
+bool ReadNumFromFile(FieldValueRef value, FileHandle& file, std::optional<uint64_t> offset,
                      std::optional<uint64_t> size)
 {
     using Form = FileHandle::SpanForm;
-    if (value.valueless_by_exception())
-        return false;
     return std::visit(
-        [&](auto& held) -> bool {
-            using T = std::decay_t<decltype(held)>;
+        [&](auto* pointer) -> bool {
+            using T = std::remove_pointer_t<decltype(pointer)>;
+            if (pointer == nullptr)
+                return false;
+            T& held = *pointer;
             if constexpr (std::is_arithmetic_v<T>) {
                 const auto bytes = file.getSpan(Form::FixedCount, sizeof(T), offset);
                 if (!bytes || bytes->size() < sizeof(T))
@@ -41,4 +42,10 @@ bool ReadNumFromFile(FieldValue& value, FileHandle& file, std::optional<uint64_t
             }
         },
         value);
+}
+
+bool ReadNumFromFile(FieldValue& value, FileHandle& file, std::optional<uint64_t> offset,
+                     std::optional<uint64_t> size)
+{
+    return !value.valueless_by_exception() && ReadNumFromFile(RefTo(value), file, offset, size);
 }

@@ -11,5 +11,7 @@
 // past what was read. Numbers need their full width in the file, text runs to a zero byte or
 // the end of the file, owned bytes need a size other than 0; a byte view cannot be read.
 // On false the value keeps its previous content.
+bool ReadNumFromFile(FieldValueRef value, FileHandle& file, std::optional<uint64_t> offset = std::nullopt,
+                     std::optional<uint64_t> size = std::nullopt);
 bool ReadNumFromFile(FieldValue& value, FileHandle& file, std::optional<uint64_t> offset = std::nullopt,
                      std::optional<uint64_t> size = std::nullopt);

@@ -28,8 +28,9 @@ void ForEachLink(const Template& instance, Visit visit)
     for (const Field* field : instance.mainFields) {
         if (!field->isLinkSet())
             continue;
-        if (const auto* target = std::get_if<uint32_t>(field->valueVariant()))
-            visit(*target);
+        const FieldValueConstRef value = field->valueVariant();
+        if (const auto* target = std::get_if<const uint32_t*>(&value))
+            visit(**target);
     }
 }
 

@@ -27,9 +27,9 @@ void TemplateCatchAll::readInstanceData(ByteView packet)
     }
     dataBlob.setReservedSize(static_cast<uint32_t>(std::min<size_t>(packet.size() - instanceHeaderSize, UINT32_MAX)));
     layoutMainFields(formatVersion);
-    ReadNum(*index.valueVariant(), packet, 0);
-    ReadNum(*level.valueVariant(), packet, 4);
-    ReadNum(*dataBlob.valueVariant(), packet, instanceHeaderSize, dataBlob.readSize());
+    ReadNum(index.valueVariant(), packet, 0);
+    ReadNum(level.valueVariant(), packet, 4);
+    ReadNum(dataBlob.valueVariant(), packet, instanceHeaderSize, dataBlob.readSize());
     index.value() >>= 8;
     level.value() >>= 25;
 }

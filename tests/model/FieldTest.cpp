@@ -91,12 +91,12 @@ TEST(Field, ValueVariantsHoldTheClassAlternativeAndWriteByteSizeBytes)
     cases.push_back({std::make_unique<FieldDataBlob>("blob", 0, true, true, ByteArray{}, ByteArray{}, 7), 9, FieldKind::Data, 7});
     for (const auto& c : cases) {
         const Field& field = *c.field;
-        EXPECT_EQ(field.valueVariant()->index(), c.index) << field.name();
-        EXPECT_EQ(field.defaultVariant()->index(), c.index) << field.name();
+        EXPECT_EQ(field.valueVariant().index(), c.index) << field.name();
+        EXPECT_EQ(field.defaultVariant().index(), c.index) << field.name();
         EXPECT_EQ(field.kind(), c.kind) << field.name();
         EXPECT_EQ(field.byteSize(), c.byteSize) << field.name();
         ByteArray written;
-        EXPECT_TRUE(WriteNum(written, *field.valueVariant(), field.byteSize()));
+        EXPECT_TRUE(WriteNum(written, field.valueVariant(), field.byteSize()));
         EXPECT_EQ(written.size(), c.byteSize) << field.name();
     }
 }
@@ -167,7 +167,7 @@ TEST(FieldLink, CopiesKeepTheResolvedStateAndTheExportWord)
     EXPECT_EQ(copy.targetName(), "gun");
     EXPECT_EQ(copy.value(), 5u);
     ByteArray written;
-    EXPECT_TRUE(WriteNum(written, *copy.exportVariant()));
+    EXPECT_TRUE(WriteNum(written, copy.exportVariant()));
     EXPECT_EQ(written, (ByteArray{0x01, 0x02, 0x00, 0x00}));
 }
 
@@ -261,7 +261,7 @@ TEST(FieldString, ByteSizeIsTheFixedLengthOrTheText)
 
     // A fixed-length string is written as exactly that many bytes.
     ByteArray written;
-    EXPECT_TRUE(WriteNum(written, *fixed.valueVariant(), fixed.byteSize()));
+    EXPECT_TRUE(WriteNum(written, fixed.valueVariant(), fixed.byteSize()));
     EXPECT_EQ(written.size(), 32u);
 }
 
@@ -287,7 +287,7 @@ TEST(FieldTag, SetFromTextPacksInTheAskedOrder)
         FieldTag tag("tag", 0, true, true, 0x12345678, 0, false);
         tag.setFromText(c.text, c.leastFirst);
         ByteArray written;
-        WriteNum(written, *tag.valueVariant());
+        WriteNum(written, tag.valueVariant());
         EXPECT_EQ(written, c.fileBytes) << c.text;
     }
 }
