@@ -39,22 +39,40 @@ uint64_t RoundUpTo32(uint64_t n)
 
 } // namespace
 
+namespace {
+
+bool ByAddress(const std::pair<const Field*, uint64_t>& a, const std::pair<const Field*, uint64_t>& b)
+{
+    return std::less<const Field*>()(a.first, b.first);
+}
+
+} // namespace
+
 void FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks)
 {
-    auto byAddress = [](const std::pair<const Field*, uint64_t>& a, const std::pair<const Field*, uint64_t>& b) {
-        return std::less<const Field*>()(a.first, b.first);
-    };
-    // All ranks are found before the table is rebuilt in its own storage.
     for (size_t i = 0; i < fields.size(); ++i) {
+        if (!kept_) {
+            ranks[i] = i;
+            continue;
+        }
         const Field* field = fields[i];
-        auto it = std::lower_bound(ranks_.begin(), ranks_.end(), std::make_pair(field, uint64_t{0}), byAddress);
+        auto it = std::lower_bound(ranks_.begin(), ranks_.end(), std::make_pair(field, uint64_t{0}), ByAddress);
         ranks[i] = it != ranks_.end() && it->first == field ? it->second : nextRank_++;
     }
+}
+
+void FieldDeclarationOrder::keep(const std::vector<Field*>& fields, std::span<const uint64_t> ranks, bool moved)
+{
+    if (!kept_ && !moved)
+        return;
+    if (!kept_)
+        nextRank_ = fields.size();
+    kept_ = true;
     ranks_.clear();
     ranks_.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
         ranks_.emplace_back(fields[i], ranks[i]);
-    std::sort(ranks_.begin(), ranks_.end(), byAddress);
+    std::sort(ranks_.begin(), ranks_.end(), ByAddress);
 }
 
 uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration)
@@ -84,6 +102,10 @@ uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationO
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.key != b.key ? a.key < b.key : a.rank < b.rank;
     });
+    bool moved = false;
+    for (size_t i = 0; i < entries.size() && !moved; ++i)
+        moved = entries[i].field != fields[i];
+    declaration.keep(fields, ranks, moved);
 
     uint64_t sum = 0;
     for (size_t i = 0; i < entries.size(); ++i) {

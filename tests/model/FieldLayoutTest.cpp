@@ -200,3 +200,20 @@ TEST(FieldLayout, FieldsAddedAfterALayoutRankAfterTheEarlierOnes)
     EXPECT_EQ(b->offsetFor(1), 12);
     EXPECT_EQ(c->offsetFor(1), 16);
 }
+
+TEST(FieldLayout, AFirstLayoutThatMovesNothingStillLeavesTheDeclarationOrder)
+{
+    LayoutTemplate t;
+    Field* x = t.add32("x", {3, 3, 3, 3, 3});
+    Field* y = t.add32("y", {4, 2, 2, 2, 2});
+    t.layoutMainFields(0); // index, level, x, y: nothing moves
+    Field* z = t.add32("z", {5, 2, 2, 2, 2});
+    t.layoutMainFields(1); // y and z tie, in declaration order
+    EXPECT_EQ(y->offsetFor(1), 8);
+    EXPECT_EQ(z->offsetFor(1), 12);
+    EXPECT_EQ(x->offsetFor(1), 16);
+    t.layoutMainFields(0);
+    EXPECT_EQ(x->offsetFor(0), 8);
+    EXPECT_EQ(y->offsetFor(0), 12);
+    EXPECT_EQ(z->offsetFor(0), 16);
+}
