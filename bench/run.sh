@@ -10,13 +10,14 @@
 #   info growth       wall time of "--info" on the large level against the small one (<= 1.5)
 #   memory / input    peak resident memory of "--list" against the size of its files (<= 2.5)
 #   list growth       wall time of "--list" on the large level against the half one (1.6 to 2.4)
-# Each time is the best of several runs.
+# Each time is the best of several runs; the two times of a ratio are taken in alternating runs,
+# so that both see the machine in the same state.
 # Usage: bench/run.sh [work-folder]   (default: build-bench/levels)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
 work=${1:-$build/levels}
-runs=5
+runs=10
 
 scripts/install-deps.sh time
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLIM_TESTS=OFF >/dev/null
@@ -28,17 +29,24 @@ rawLarge=$((210 * 1024 * 1024))
 "$build/pellim_sample" "$work/small" 1000 $((rawLarge / 100)) >/dev/null
 level() { echo "$work/$1/level1_Final"; }
 
-# Best wall time in seconds of a command over $runs runs, output discarded.
-best() {
-  local best="" start end t
+# Wall time in nanoseconds of one run of a command, output discarded.
+timeOnce() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $((end - start))
+}
+# Best wall times in seconds of two commands (given as two strings), run in turns $runs times.
+bestPair() {
+  local bestA="" bestB="" t
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    t=$((end - start))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    t=$(timeOnce $1)
+    if [ -z "$bestA" ] || [ "$t" -lt "$bestA" ]; then bestA=$t; fi
+    t=$(timeOnce $2)
+    if [ -z "$bestB" ] || [ "$t" -lt "$bestB" ]; then bestB=$t; fi
   done
-  awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }'
+  awk -v a="$bestA" -v b="$bestB" 'BEGIN { printf "%.4f %.4f", a / 1e9, b / 1e9 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (r >= lo && r <= hi) ? "met" : "NOT met" }'; }
@@ -60,21 +68,19 @@ cat "${files[@]}" >/dev/null # warm the cache
 list "$(batchFor large list)" >/dev/null
 instances=$("$build/pellim" --batch "$(batchFor large list)" | grep -c "(#" || true)
 
-tCat=$(best cat "${files[@]}")
-tList=$(best list "$(batchFor large list)")
-tListHalf=$(best list "$(batchFor half list)")
-tInfo=$(best list "$(batchFor large info)")
-tInfoSmall=$(best list "$(batchFor small info)")
+read -r tList tCat <<<"$(bestPair "list $(batchFor large list)" "cat ${files[*]}")"
+read -r tList2 tListHalf <<<"$(bestPair "list $(batchFor large list)" "list $(batchFor half list)")"
+read -r tInfo tInfoSmall <<<"$(bestPair "list $(batchFor large info)" "list $(batchFor small info)")"
 peakKiB=$(/usr/bin/time -f %M "$build/pellim" --batch "$(batchFor large list)" 2>&1 >/dev/null | tail -1)
 inputBytes=$(stat -c %s "${files[@]}" | awk '{ s += $1 } END { print s }')
 
 rList=$(ratio "$tList" "$tCat")
 rInfo=$(ratio "$tInfo" "$tInfoSmall")
 rMemory=$(ratio "$((peakKiB * 1024))" "$inputBytes")
-rGrowth=$(ratio "$tList" "$tListHalf")
+rGrowth=$(ratio "$tList2" "$tListHalf")
 
 echo "large level: 100,000 instances, $((inputBytes / 1024 / 1024)) MiB in its three files; $instances TXMP lines listed"
 printf "%-16s %10s s / %10s s = %6s   (target <= 3)        %s\n" "list / cat" "$tList" "$tCat" "$rList" "$(verdict "$rList" 0 3)"
 printf "%-16s %10s s / %10s s = %6s   (target <= 1.5)      %s\n" "info growth" "$tInfo" "$tInfoSmall" "$rInfo" "$(verdict "$rInfo" 0 1.5)"
 printf "%-16s %10s KiB / %8s KiB = %6s (target <= 2.5)      %s\n" "memory / input" "$peakKiB" "$((inputBytes / 1024))" "$rMemory" "$(verdict "$rMemory" 0 2.5)"
-printf "%-16s %10s s / %10s s = %6s   (target 1.6 to 2.4)  %s\n" "list growth" "$tList" "$tListHalf" "$rGrowth" "$(verdict "$rGrowth" 1.6 2.4)"
+printf "%-16s %10s s / %10s s = %6s   (target 1.6 to 2.4)  %s\n" "list growth" "$tList2" "$tListHalf" "$rGrowth" "$(verdict "$rGrowth" 1.6 2.4)"
