@@ -50,8 +50,9 @@ bool ByAddress(const std::pair<const Field*, uint64_t>& a, const std::pair<const
 
 void FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks)
 {
+    const bool kept = !ranks_.empty();
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (!kept_) {
+        if (!kept) {
             ranks[i] = i;
             continue;
         }
@@ -63,11 +64,12 @@ void FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields, std::span
 
 void FieldDeclarationOrder::keep(const std::vector<Field*>& fields, std::span<const uint64_t> ranks, bool moved)
 {
-    if (!kept_ && !moved)
-        return;
-    if (!kept_)
+    // An empty table means the list order is the declaration order (or there is nothing to rank).
+    if (ranks_.empty()) {
+        if (!moved)
+            return;
         nextRank_ = fields.size();
-    kept_ = true;
+    }
     ranks_.clear();
     ranks_.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)

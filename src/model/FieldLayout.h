@@ -27,7 +27,6 @@ public:
 private:
     std::vector<std::pair<const Field*, uint64_t>> ranks_; // sorted by field address
     uint64_t nextRank_ = 0;
-    bool kept_ = false;
 };
 
 // Sorts the list by each field's order in the variant (absent fields last, equal orders in

@@ -1,6 +1,7 @@
 // The display name of a field. Most names are string literals, which are referred to without a
 // copy; a name made at run time (an element's "font [3]") is kept in the object itself when it
-// is short and on the heap when it is not.
+// is short and on the heap when it is not. Every template holds several fields, so the name
+// takes 16 bytes: twelve for the address or the short text, four for the size and the kind.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,8 @@ public:
     // A literal lives for the whole run, so only its address is kept.
     template <size_t N>
     FieldName(const char (&literal)[N]) noexcept
-        : size_(static_cast<uint32_t>(std::char_traits<char>::length(literal))), storage_(Storage::Literal)
     {
-        text_.pointer = literal;
+        setPointer(literal, std::char_traits<char>::length(literal), Storage::Literal);
     }
     FieldName(std::string_view text) { assign(text); }
     FieldName(const std::string& text) { assign(text); }
@@ -29,12 +29,7 @@ public:
     }
 
     FieldName(const FieldName& other) { copyFrom(other); }
-    FieldName(FieldName&& other) noexcept : text_(other.text_), size_(other.size_), storage_(other.storage_)
-    {
-        other.storage_ = Storage::Literal;
-        other.text_.pointer = "";
-        other.size_ = 0;
-    }
+    FieldName(FieldName&& other) noexcept { takeFrom(other); }
     FieldName& operator=(const FieldName& other)
     {
         if (this != &other) {
@@ -47,61 +42,75 @@ public:
     {
         if (this != &other) {
             release();
-            text_ = other.text_;
-            size_ = other.size_;
-            storage_ = other.storage_;
-            other.storage_ = Storage::Literal;
-            other.text_.pointer = "";
-            other.size_ = 0;
+            takeFrom(other);
         }
         return *this;
     }
     ~FieldName() { release(); }
 
-    std::string_view view() const
-    {
-        return {storage_ == Storage::Inline ? text_.inlined : text_.pointer, size_};
-    }
+    std::string_view view() const { return {storage() == Storage::Inline ? bytes_ : pointer(), size()}; }
     operator std::string_view() const { return view(); }
 
 private:
-    enum class Storage : uint8_t { Literal, Inline, Heap };
-    static constexpr size_t kInlineSize = 16;
+    enum class Storage : uint32_t { Literal, Inline, Heap };
+    static constexpr size_t kInlineSize = 12;
+    static constexpr uint32_t kStorageShift = 30;
+    static constexpr uint32_t kSizeMask = (uint32_t{1} << kStorageShift) - 1;
+    static_assert(sizeof(const char*) <= kInlineSize);
 
+    uint32_t size() const { return sizeAndStorage_ & kSizeMask; }
+    Storage storage() const { return static_cast<Storage>(sizeAndStorage_ >> kStorageShift); }
+    const char* pointer() const
+    {
+        const char* address = nullptr;
+        std::memcpy(&address, bytes_, sizeof address);
+        return address;
+    }
+    void setPointer(const char* address, size_t size, Storage storage)
+    {
+        std::memcpy(bytes_, &address, sizeof address);
+        setSize(size, storage);
+    }
+    void setSize(size_t size, Storage storage)
+    {
+        // A name is a label; one of a gigabyte or more keeps its first gigabyte.
+        const auto kept = static_cast<uint32_t>(size > kSizeMask ? kSizeMask : size);
+        sizeAndStorage_ = kept | (static_cast<uint32_t>(storage) << kStorageShift);
+    }
     void assign(std::string_view text)
     {
-        size_ = static_cast<uint32_t>(text.size());
+        text = text.substr(0, kSizeMask);
         if (text.size() <= kInlineSize) {
-            storage_ = Storage::Inline;
-            std::memcpy(text_.inlined, text.data(), text.size());
+            std::memcpy(bytes_, text.data(), text.size());
+            setSize(text.size(), Storage::Inline);
         } else {
-            storage_ = Storage::Heap;
             char* copy = new char[text.size()];
             std::memcpy(copy, text.data(), text.size());
-            text_.pointer = copy;
+            setPointer(copy, text.size(), Storage::Heap);
         }
     }
     void copyFrom(const FieldName& other)
     {
-        if (other.storage_ == Storage::Heap) {
+        if (other.storage() == Storage::Heap) {
             assign(other.view());
         } else {
-            text_ = other.text_;
-            size_ = other.size_;
-            storage_ = other.storage_;
+            std::memcpy(bytes_, other.bytes_, kInlineSize);
+            sizeAndStorage_ = other.sizeAndStorage_;
         }
+    }
+    void takeFrom(FieldName& other) noexcept
+    {
+        std::memcpy(bytes_, other.bytes_, kInlineSize);
+        sizeAndStorage_ = other.sizeAndStorage_;
+        other.setPointer("", 0, Storage::Literal);
     }
     void release() noexcept
     {
-        if (storage_ == Storage::Heap)
-            delete[] text_.pointer;
-        storage_ = Storage::Literal;
+        if (storage() == Storage::Heap)
+            delete[] pointer();
+        setPointer("", 0, Storage::Literal);
     }
 
-    union Text {
-        const char* pointer;
-        char inlined[kInlineSize];
-    } text_{};
-    uint32_t size_ = 0;
-    Storage storage_ = Storage::Literal;
+    char bytes_[kInlineSize];
+    uint32_t sizeAndStorage_;
 };

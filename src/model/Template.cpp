@@ -35,8 +35,8 @@ Template::Template(std::string tagPath_, std::string instanceName_, int formatVe
       indexForWriting("index (for writing)", -1, true, true, 0u, 0u),
       levelForWriting("level (for writing)", -1, true, true, 0u, 0u)
 {
-    // Room for the fields a typical subclass adds, so that adding them does not reallocate.
-    mainFields.reserve(8);
+    // Room for a few more fields (the catch-all adds one) in the first allocation.
+    mainFields.reserve(4);
     mainFields.assign({&index, &level});
 }
 

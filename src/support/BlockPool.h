@@ -20,7 +20,8 @@ public:
     void deallocate(void* pointer, size_t size) noexcept;
 
 private:
-    static constexpr size_t kGranule = 64;
+    // Slots keep the alignment that operator new gives.
+    static constexpr size_t kGranule = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
     static constexpr size_t kLargestSlot = 4096;
     static constexpr size_t kBlockSize = size_t{4} << 20;
 

@@ -320,3 +320,22 @@ TEST(FieldDate24, SetFromTextParses)
     date.setFromText("2024-07-12");
     EXPECT_EQ(date.value(), 0u);
 }
+
+TEST(FieldName, KeepsLiteralShortAndLongNamesThroughCopiesAndMoves)
+{
+    const std::string twelve = "font [12345]";
+    const std::string thirteen = "font [123456]";
+    const std::string longName(300, 'n');
+    for (const std::string& text : {std::string("index"), std::string(), twelve, thirteen, longName}) {
+        FieldName name{std::string_view(text)};
+        FieldName copy = name;
+        FieldName moved = std::move(name);
+        EXPECT_EQ(copy.view(), text);
+        EXPECT_EQ(moved.view(), text);
+        EXPECT_EQ(name.view(), ""); // NOLINT: a moved-from name is empty
+        copy = moved;
+        moved = FieldName("level");
+        EXPECT_EQ(copy.view(), text);
+        EXPECT_EQ(moved.view(), "level");
+    }
+}
