@@ -37,10 +37,6 @@ uint64_t RoundUpTo32(uint64_t n)
     return (n + 31) / 32 * 32;
 }
 
-} // namespace
-
-namespace {
-
 bool ByAddress(const std::pair<const Field*, uint64_t>& a, const std::pair<const Field*, uint64_t>& b)
 {
     return std::less<const Field*>()(a.first, b.first);
