@@ -1,5 +1,10 @@
 #include "model/FactoryTables.h"
 
+#include "templates/TemplateM3GM.h"
+#include "templates/TemplateTRAS.h"
+#include "templates/TemplateTRBS.h"
+#include "templates/TemplateTRCM.h"
+
 #include <algorithm>
 
 namespace {
@@ -57,7 +62,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("Impt"),
     Unsupported("KeyI"),
     Unsupported("M3GA"),
-    Row("M3GM", {0x27A078E436, 0x27A078E436, 0x27A078E436, 0x27A078E436, 0x16C1058961}),
+    Row("M3GM", {0x27A078E436, 0x27A078E436, 0x27A078E436, 0x27A078E436, 0x16C1058961}, createTemplateM3GM),
     Unsupported("Mtrl"),
     Unsupported("OBAN"),
     Unsupported("OBDC"),
@@ -94,9 +99,9 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("StNA"),
     Row("TRAC", {0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F}),
     Row("TRAM", {0xF805FB2B4, 0x107E3CC918, 0x107E3CC918, 0x107E3CC918, 0}),
-    Row("TRAS", {0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930}),
-    Row("TRBS", {0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239}),
-    Row("TRCM", {0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E}),
+    Row("TRAS", {0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930}, createTemplateTRAS),
+    Row("TRBS", {0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239}, createTemplateTRBS),
+    Row("TRCM", {0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E}, createTemplateTRCM),
     Unsupported("TREX"),
     Row("TRGA", {0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8}),
     Unsupported("TRGE"),
