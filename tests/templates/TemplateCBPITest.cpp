@@ -60,12 +60,12 @@ TEST(TemplateCBPI, NamesOrdersAndOffsetsAreTheSameInEveryVariant)
     EXPECT_EQ(neck.name(), "impact - blocked - neck");
     EXPECT_EQ(neck.orderFor(3), 30);
     EXPECT_EQ(neck.offsetFor(3), 120);
-    const FieldLink& last = t.impacts[Link(TemplateCBPI::Killed, 18)];
+    FieldLink& last = t.impacts[Link(TemplateCBPI::Killed, 18)];
     EXPECT_EQ(last.name(), "impact - killed - right hand");
     EXPECT_EQ(last.offsetFor(3), 232);
     EXPECT_EQ(last.value(), 0u);
     EXPECT_EQ(last.defaultValue(), 0u);
-    EXPECT_EQ(const_cast<FieldLink&>(last).exportValue(), 0u);
+    EXPECT_EQ(last.exportValue(), 0u);
 }
 
 TEST(TemplateCBPI, IsACertifiedLinkRecordWithoutRawData)
