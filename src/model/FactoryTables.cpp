@@ -1,5 +1,7 @@
 #include "model/FactoryTables.h"
 
+#include "templates/TemplateCBPI.h"
+#include "templates/TemplateCBPM.h"
 #include "templates/TemplateM3GM.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
@@ -40,8 +42,8 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("AKOT"),
     Unsupported("AKVA"),
     Row("BINA", {0xDB41, 0xDB41, 0xDB41, 0x15E11, 0x15E11}),
-    Row("CBPI", {0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2}),
-    Row("CBPM", {0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F}),
+    Row("CBPI", {0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2}, createTemplateCBPI),
+    Row("CBPM", {0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F}, createTemplateCBPM),
     Unsupported("CONS"),
     Unsupported("CRSA"),
     Unsupported("DOOR"),
