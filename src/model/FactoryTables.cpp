@@ -1,5 +1,7 @@
 #include "model/FactoryTables.h"
 
+#include "templates/TemplateSNDD.h"
+
 #include <algorithm>
 
 namespace {
@@ -88,7 +90,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("PSpL"),
     Unsupported("PSpc"),
     Unsupported("QTNA"),
-    Row("SNDD", {0, 0x370578, 0x411EB, 0x411EB, 0x411EB}),
+    Row("SNDD", {0, 0x370578, 0x411EB, 0x411EB, 0x411EB}, createTemplateSNDD),
     Unsupported("SND_"),
     Unsupported("SUBT"),
     Unsupported("StNA"),
