@@ -108,9 +108,10 @@ TemplateSNDD::TemplateSNDD(std::string instanceName_, int formatVersion_)
       rawOffset("raw offset", InAllRecords(29), true, true, 0u, 0u),
       soundDataBlob("sound data blob", kSoundDataOrder, true, true, ByteArray{}, ByteArray{}, 0)
 {
-    const std::initializer_list<Field*> leading = {
-        &soundFlags,    &soundFormat,          &numberOfChannels, &sampleRate,           &avgByteRate,
-        &blockSize,     &bitsPerSample,        &coefficientBlockSize, &samplesPerBlock, &coefficientPairCount};
+    const std::initializer_list<Field*> leading = {&soundFlags,    &soundFormat,          &numberOfChannels,
+                                                   &sampleRate,    &avgByteRate,          &blockSize,
+                                                   &bitsPerSample, &coefficientBlockSize, &samplesPerBlock,
+                                                   &coefficientPairCount};
     const std::initializer_list<Field*> trailing = {&durationTicks, &padding, &soundIndex, &rawPartSize, &rawOffset};
     mainFields.reserve(mainFields.size() + leading.size() + kCoefficientCount + trailing.size());
     mainFields.insert(mainFields.end(), leading);
