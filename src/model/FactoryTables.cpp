@@ -3,6 +3,7 @@
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
 #include "templates/TemplateM3GM.h"
+#include "templates/TemplateSNDD.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
 #include "templates/TemplateTRCM.h"
@@ -95,7 +96,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("PSpL"),
     Unsupported("PSpc"),
     Unsupported("QTNA"),
-    Row("SNDD", {0, 0x370578, 0x411EB, 0x411EB, 0x411EB}),
+    Row("SNDD", {0, 0x370578, 0x411EB, 0x411EB, 0x411EB}, createTemplateSNDD),
     Unsupported("SND_"),
     Unsupported("SUBT"),
     Unsupported("StNA"),
