@@ -1,5 +1,8 @@
 #include "model/FactoryTables.h"
 
+#include "templates/TemplateBINA.h"
+#include "templates/TemplateBINA_OBJC.h"
+#include "templates/TemplateBINA_PAR3.h"
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
 #include "templates/TemplateM3GM.h"
@@ -42,7 +45,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("AKEV"),
     Unsupported("AKOT"),
     Unsupported("AKVA"),
-    Row("BINA", {0xDB41, 0xDB41, 0xDB41, 0x15E11, 0x15E11}),
+    Row("BINA", {0xDB41, 0xDB41, 0xDB41, 0x15E11, 0x15E11}, createTemplateBINA),
     Row("CBPI", {0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2}, createTemplateCBPI),
     Row("CBPM", {0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F}, createTemplateCBPM),
     Unsupported("CONS"),
@@ -135,9 +138,9 @@ constexpr FactoryEntry mainTable[] = {
 
 // Sub-tables carry no checksums: a BINA sub-template is checked through the BINA row alone.
 constexpr FactoryEntry binaTable[] = {
-    Row("OBJC", {0, 0, 0, 0, 0}),
+    Row("OBJC", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC),
     Unsupported("ONIE"),
-    Row("PAR3", {0, 0, 0, 0, 0}),
+    Row("PAR3", {0, 0, 0, 0, 0}, createTemplateBINA_PAR3),
     Unsupported("SABD"),
     Unsupported("TMBD"),
 };
