@@ -6,6 +6,7 @@
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
 #include "templates/TemplateM3GM.h"
+#include "templates/TemplateONCC.h"
 #include "templates/TemplateSNDD.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
@@ -74,7 +75,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("OBDC"),
     Unsupported("OBOA"),
     Unsupported("OFGA"),
-    Row("ONCC", {0x3647ABD0BF1, 0x4A5AAC759EF, 0x3647ABD0BF1, 0x4A5AAC759EF, 0x4A5AAC759EF}),
+    Row("ONCC", {0x3647ABD0BF1, 0x4A5AAC759EF, 0x3647ABD0BF1, 0x4A5AAC759EF, 0x4A5AAC759EF}, createTemplateONCC),
     Row("ONCP", {0x2157A8, 0x2F7321, 0x2157A8, 0x2F7321, 0x2F7321}),
     Row("ONCV", {0xC28B, 0x299F5, 0xC28B, 0x299F5, 0x299F5}),
     Unsupported("ONFA"),
