@@ -129,30 +129,30 @@ FieldOrders OrdersOf(Presence presence, int32_t order)
 }
 
 // What a body field is made from; the maps are those of a type code only.
-struct BodyFieldSpec {
+struct BodyFieldArgs {
     FieldName name;
     FieldOrders orders;
     const Profiles::CodeTable* codes;
 };
 
 // Every body field is visible and exported, with value and default 0 or empty.
-Field& AddField(std::vector<FieldString>& fields, BodyFieldSpec& spec)
+Field& AddField(std::vector<FieldString>& fields, BodyFieldArgs& args)
 {
-    return fields.emplace_back(std::move(spec.name), spec.orders, true, true, std::string{}, std::string{},
+    return fields.emplace_back(std::move(args.name), args.orders, true, true, std::string{}, std::string{},
                                profileNameLength);
 }
 
-Field& AddField(std::vector<FieldTypeCode32>& fields, BodyFieldSpec& spec)
+Field& AddField(std::vector<FieldTypeCode32>& fields, BodyFieldArgs& args)
 {
-    return fields.emplace_back(std::move(spec.name), spec.orders, true, true, 0u, 0u, &spec.codes->values,
-                               &spec.codes->names);
+    return fields.emplace_back(std::move(args.name), args.orders, true, true, 0u, 0u, &args.codes->values,
+                               &args.codes->names);
 }
 
 template <typename NumberField>
-Field& AddField(std::vector<NumberField>& fields, BodyFieldSpec& spec)
+Field& AddField(std::vector<NumberField>& fields, BodyFieldArgs& args)
 {
     using Value = std::remove_cvref_t<decltype(std::declval<const NumberField&>().value())>;
-    return fields.emplace_back(std::move(spec.name), spec.orders, true, true, Value{}, Value{});
+    return fields.emplace_back(std::move(args.name), args.orders, true, true, Value{}, Value{});
 }
 
 } // namespace
@@ -212,9 +212,9 @@ void TemplateBINA_OBJC_CMBT::buildVariableWidthArray(uint32_t count, uint32_t la
 void TemplateBINA_OBJC_CMBT::addBodyField(size_t row, uint32_t i, int32_t start)
 {
     const BodyRow& r = bodyRows[row];
-    BodyFieldSpec spec{ObjectFieldName(r.name, i), OrdersOf(r.presence, start + r.k),
+    BodyFieldArgs args{ObjectFieldName(r.name, i), OrdersOf(r.presence, start + r.k),
                        r.codes ? &(this->*r.codes) : nullptr};
-    auxFields.push_back(&std::visit([&spec](auto& array) -> Field& { return AddField(array, spec); }, body[row]));
+    auxFields.push_back(&std::visit([&args](auto& array) -> Field& { return AddField(array, args); }, body[row]));
 }
 
 std::unique_ptr<Template> createTemplateBINA_OBJC_CMBT(const std::string& instanceName, int formatVersion)
