@@ -2,6 +2,7 @@
 
 #include "templates/TemplateBINA.h"
 #include "templates/TemplateBINA_OBJC.h"
+#include "templates/TemplateBINA_OBJC_CHAR.h"
 #include "templates/TemplateBINA_OBJC_CMBT.h"
 #include "templates/TemplateBINA_PAR3.h"
 #include "templates/TemplateCBPI.h"
@@ -148,7 +149,7 @@ constexpr FactoryEntry binaTable[] = {
 };
 
 constexpr FactoryEntry binaObjcTable[] = {
-    Row("CHAR", {0, 0, 0, 0, 0}),
+    Row("CHAR", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC_CHAR),
     Row("CMBT", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC_CMBT),
     Unsupported("CONS"),
     Unsupported("DOOR"),
