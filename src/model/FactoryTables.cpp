@@ -1,5 +1,15 @@
 #include "model/FactoryTables.h"
 
+#include "templates/TemplateBINA.h"
+#include "templates/TemplateBINA_OBJC.h"
+#include "templates/TemplateBINA_PAR3.h"
+#include "templates/TemplateCBPI.h"
+#include "templates/TemplateCBPM.h"
+#include "templates/TemplateM3GM.h"
+#include "templates/TemplateSNDD.h"
+#include "templates/TemplateTRAS.h"
+#include "templates/TemplateTRBS.h"
+#include "templates/TemplateTRCM.h"
 #include "templates/TemplateTSFF.h"
 #include "templates/TemplateTSFL.h"
 #include "templates/TemplateTSFT.h"
@@ -39,9 +49,9 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("AKEV"),
     Unsupported("AKOT"),
     Unsupported("AKVA"),
-    Row("BINA", {0xDB41, 0xDB41, 0xDB41, 0x15E11, 0x15E11}),
-    Row("CBPI", {0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2}),
-    Row("CBPM", {0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F}),
+    Row("BINA", {0xDB41, 0xDB41, 0xDB41, 0x15E11, 0x15E11}, createTemplateBINA),
+    Row("CBPI", {0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2, 0xC0BF9D6C2}, createTemplateCBPI),
+    Row("CBPM", {0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F, 0x26BA4351F}, createTemplateCBPM),
     Unsupported("CONS"),
     Unsupported("CRSA"),
     Unsupported("DOOR"),
@@ -62,7 +72,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("Impt"),
     Unsupported("KeyI"),
     Unsupported("M3GA"),
-    Row("M3GM", {0x27A078E436, 0x27A078E436, 0x27A078E436, 0x27A078E436, 0x16C1058961}),
+    Row("M3GM", {0x27A078E436, 0x27A078E436, 0x27A078E436, 0x27A078E436, 0x16C1058961}, createTemplateM3GM),
     Unsupported("Mtrl"),
     Unsupported("OBAN"),
     Unsupported("OBDC"),
@@ -93,15 +103,15 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("PSpL"),
     Unsupported("PSpc"),
     Unsupported("QTNA"),
-    Row("SNDD", {0, 0x370578, 0x411EB, 0x411EB, 0x411EB}),
+    Row("SNDD", {0, 0x370578, 0x411EB, 0x411EB, 0x411EB}, createTemplateSNDD),
     Unsupported("SND_"),
     Unsupported("SUBT"),
     Unsupported("StNA"),
     Row("TRAC", {0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F}),
     Row("TRAM", {0xF805FB2B4, 0x107E3CC918, 0x107E3CC918, 0x107E3CC918, 0}),
-    Row("TRAS", {0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930}),
-    Row("TRBS", {0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239}),
-    Row("TRCM", {0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E}),
+    Row("TRAS", {0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930}, createTemplateTRAS),
+    Row("TRBS", {0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239}, createTemplateTRBS),
+    Row("TRCM", {0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E}, createTemplateTRCM),
     Unsupported("TREX"),
     Row("TRGA", {0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8}),
     Unsupported("TRGE"),
@@ -132,9 +142,9 @@ constexpr FactoryEntry mainTable[] = {
 
 // Sub-tables carry no checksums: a BINA sub-template is checked through the BINA row alone.
 constexpr FactoryEntry binaTable[] = {
-    Row("OBJC", {0, 0, 0, 0, 0}),
+    Row("OBJC", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC),
     Unsupported("ONIE"),
-    Row("PAR3", {0, 0, 0, 0, 0}),
+    Row("PAR3", {0, 0, 0, 0, 0}, createTemplateBINA_PAR3),
     Unsupported("SABD"),
     Unsupported("TMBD"),
 };

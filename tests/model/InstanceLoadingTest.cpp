@@ -203,7 +203,7 @@ TEST(InstanceLoading, BinaTagPathsComeFromTheSubTagInTheRightPool)
         const Loaded loaded = Load(path);
         ASSERT_EQ(loaded.data->loadStage(), 8) << c.what;
         EXPECT_EQ(loaded.err, advisories) << c.what;
-        // Without a class for them, the instances stay BINA instances.
+        // No class knows the BINA checksum 0x1: the instances stay catch-alls tagged BINA.
         for (const auto& t : loaded.data->instances())
             EXPECT_EQ(t->tagPath, "BINA") << c.what;
     }
