@@ -13,6 +13,10 @@
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
 #include "templates/TemplateTRCM.h"
+#include "templates/TemplateTSFF.h"
+#include "templates/TemplateTSFL.h"
+#include "templates/TemplateTSFT.h"
+#include "templates/TemplateTSGA.h"
 
 #include <algorithm>
 
@@ -119,10 +123,10 @@ constexpr FactoryEntry mainTable[] = {
     Row("TRMA", {0x599DE6D57, 0x599DE6D57, 0x599DE6D57, 0x599DE6D57, 0x599DE6D57}),
     Row("TRSC", {0x599786B17, 0x599786B17, 0x599786B17, 0x599786B17, 0x599786B17}),
     Row("TRTA", {0x759E8, 0x759E8, 0x759E8, 0x759E8, 0x759E8}),
-    Row("TSFF", {0x59988945B, 0xA8A6C488A, 0x59988945B, 0xA8A6C488A, 0xA8A6C488A}),
-    Row("TSFL", {0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29}),
-    Row("TSFT", {0x12C69F9DB1, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA8D6017}),
-    Row("TSGA", {0x2A4E98, 0x2A4E98, 0x2A4E98, 0x2A4E98, 0x22DCA8}),
+    Row("TSFF", {0x59988945B, 0xA8A6C488A, 0x59988945B, 0xA8A6C488A, 0xA8A6C488A}, createTemplateTSFF),
+    Row("TSFL", {0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29}, createTemplateTSFL),
+    Row("TSFT", {0x12C69F9DB1, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA8D6017}, createTemplateTSFT),
+    Row("TSGA", {0x2A4E98, 0x2A4E98, 0x2A4E98, 0x2A4E98, 0x22DCA8}, createTemplateTSGA),
     Unsupported("TStr"),
     Unsupported("TURR"),
     Row("TXAN", {0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387}),
