@@ -1,0 +1,31 @@
+#include "templates/TemplateTRGA.h"
+
+namespace {
+
+// The fields of one element, in record order.
+constexpr ElementFieldRow elementFields[] = {{"part geometry [", true}};
+
+} // namespace
+
+// The same record in every variant: 22 bytes of padding and the count, then 4-byte elements from
+// byte 32 on.
+TemplateTRGA::TemplateTRGA(std::string instanceName_, int formatVersion_)
+    : Template("TRGA", std::move(instanceName_), formatVersion_),
+      header(*this, 22, "body part count"),
+      geometries(elementFields)
+{
+    hasLinks = true;
+    certified = true;
+}
+
+TemplateTRGA::~TemplateTRGA() = default;
+
+void TemplateTRGA::buildFixedWidthArray(uint32_t count)
+{
+    geometries.build(mainFields, count, elementOrdersAfterCountHeader);
+}
+
+std::unique_ptr<Template> createTemplateTRGA(const std::string& instanceName, int formatVersion)
+{
+    return std::make_unique<TemplateTRGA>(instanceName, formatVersion);
+}

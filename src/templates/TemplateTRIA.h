@@ -1,0 +1,24 @@
+// The hierarchy of the parts of a body: for each part, its parent, first child and next sibling
+// as body-part codes.
+#pragma once
+
+#include "model/Template.h"
+#include "templates/FixedWidthElements.h"
+
+#include <memory>
+#include <string>
+
+class TemplateTRIA : public Template {
+public:
+    TemplateTRIA(std::string instanceName, int formatVersion);
+    ~TemplateTRIA() override;
+    void buildFixedWidthArray(uint32_t count) override;
+
+    // The codes of the nineteen body parts, shared by the four fields of every element.
+    IdValueMap boneCodes;
+    IdNameMap boneNames;
+    ArrayCountHeader<FieldU16> header;
+    FixedWidthElements<FieldTypeCode8, FieldTypeCode8, FieldTypeCode8, FieldTypeCode8> bones;
+};
+
+std::unique_ptr<Template> createTemplateTRIA(const std::string& instanceName, int formatVersion);

@@ -1,0 +1,37 @@
+#include "templates/TemplateTXCA.h"
+
+namespace {
+
+// The fields of one element, in record order.
+constexpr ElementFieldRow elementFields[] = {
+    {"u coordinate [", true},
+    {"v coordinate [", true},
+};
+
+} // namespace
+
+// The same record in every variant: 20 bytes of padding and the count, then 8-byte elements from
+// byte 32 on, then the runtime bytes.
+TemplateTXCA::TemplateTXCA(std::string instanceName_, int formatVersion_)
+    : Template("TXCA", std::move(instanceName_), formatVersion_),
+      header(*this, 20, "texture coord count"),
+      coordinates(elementFields),
+      runtimeCoords("runtime coords", 1000000, true, false, ByteArray{}, ByteArray(runtimeCoordsSize, 0),
+                    runtimeCoordsSize)
+{
+    certified = true;
+}
+
+TemplateTXCA::~TemplateTXCA() = default;
+
+void TemplateTXCA::buildFixedWidthArray(uint32_t count)
+{
+    coordinates.build(mainFields, count, ElementOrdersAfterHeader(mainFields));
+    // The runtime bytes follow the last element, whatever the count.
+    mainFields.push_back(&runtimeCoords);
+}
+
+std::unique_ptr<Template> createTemplateTXCA(const std::string& instanceName, int formatVersion)
+{
+    return std::make_unique<TemplateTXCA>(instanceName, formatVersion);
+}
