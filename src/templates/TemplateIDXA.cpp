@@ -7,22 +7,16 @@ constexpr ElementFieldRow elementFields[] = {{"index [", true}};
 
 } // namespace
 
-// The same record in every variant: 20 bytes of padding and the count, then 4-byte elements from
-// byte 32 on.
+// The same record in every variant: 20 bytes of padding and the count, then 4-byte
+// elements from byte 32 on.
 TemplateIDXA::TemplateIDXA(std::string instanceName_, int formatVersion_)
-    : Template("IDXA", std::move(instanceName_), formatVersion_),
-      header(*this, 20, "index count"),
-      indexes(elementFields)
+    : FixedWidthArrayTemplate("IDXA", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterCountHeader),
+      header(*this, 20, "index count")
 {
-    certified = true;
 }
 
 TemplateIDXA::~TemplateIDXA() = default;
-
-void TemplateIDXA::buildFixedWidthArray(uint32_t count)
-{
-    indexes.build(mainFields, count, elementOrdersAfterCountHeader);
-}
 
 std::unique_ptr<Template> createTemplateIDXA(const std::string& instanceName, int formatVersion)
 {

@@ -35,13 +35,13 @@ uint64_t RoundUpTo32(uint64_t n)
 // The same record in every variant: the header up to the count ends at byte 64, then 12-byte
 // points.
 TemplatePNTA::TemplatePNTA(std::string instanceName_, int formatVersion_)
-    : Template("PNTA", std::move(instanceName_), formatVersion_),
+    : FixedWidthArrayTemplate("PNTA", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterHeaderFields),
       padding("padding", 2, true, false, ByteArray{}, ByteArray(paddingSize, 0), paddingSize),
       bounds(MakeFieldArray<FieldF32, boundsCount>([](size_t i) {
           return FieldF32(boundsNames[i], firstBoundsOrder + static_cast<int32_t>(i), true, true, 0.0f, 0.0f);
       })),
       pointCount("point count", pointCountOrder, true, true, 0u, 0u),
-      points(elementFields),
       deadSpace("dead space", 1000000, true, false, ByteArray{}, ByteArray{}, 0)
 {
     mainFields.reserve(mainFields.size() + 2 + boundsCount);
@@ -51,15 +51,9 @@ TemplatePNTA::TemplatePNTA(std::string instanceName_, int formatVersion_)
     mainFields.push_back(&pointCount);
     fixedArrayCountOffset = pointCountOffset;
     fixedArrayCountBits = 32;
-    certified = true;
 }
 
 TemplatePNTA::~TemplatePNTA() = default;
-
-void TemplatePNTA::buildFixedWidthArray(uint32_t count)
-{
-    points.build(mainFields, count, ElementOrdersAfterHeader(mainFields));
-}
 
 // Bytes past the points, beyond the next 32-byte boundary, are dead space: kept as a padding
 // right after the points, so the record's size covers them.

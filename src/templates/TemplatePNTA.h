@@ -2,19 +2,17 @@
 // Some packets carry dead space after the points, which is kept and shown.
 #pragma once
 
-#include "model/Template.h"
-#include "templates/FixedWidthElements.h"
+#include "templates/FixedWidthArrayTemplate.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
-class TemplatePNTA : public Template {
+class TemplatePNTA : public FixedWidthArrayTemplate<FieldF32, FieldF32, FieldF32> {
 public:
     TemplatePNTA(std::string instanceName, int formatVersion);
     ~TemplatePNTA() override;
     void readTrailingData(ByteView packet) override;
-    void buildFixedWidthArray(uint32_t count) override;
 
     static constexpr uint32_t paddingSize = 12;
     static constexpr size_t boundsCount = 10;
@@ -25,7 +23,6 @@ public:
     // Minimum and maximum corners of the box, the centre and radius of the sphere.
     std::array<FieldF32, boundsCount> bounds;
     FieldU32 pointCount;
-    FixedWidthElements<FieldF32, FieldF32, FieldF32> points;
     FieldPadding deadSpace;
 };
 

@@ -18,26 +18,20 @@ constexpr uint64_t animationCountOffset = 8 + TemplateTRAC::paddingSize + 4 + 2;
 // The same record in every variant: the header ends at byte 32, then 12-byte elements. The
 // runtime values mean nothing outside the game, so the export writes zero bytes in their place.
 TemplateTRAC::TemplateTRAC(std::string instanceName_, int formatVersion_)
-    : Template("TRAC", std::move(instanceName_), formatVersion_),
+    : FixedWidthArrayTemplate("TRAC", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterHeaderFields),
       padding("padding", 2, true, false, ByteArray{}, ByteArray(paddingSize, 0), paddingSize),
       parentCollection("TRAC link", 3, true, true, 0u, 0u, 0u),
       runtimeField("runtime field", 4, true, false, uint16_t{0}, uint16_t{0}),
-      animationCount("animation count", 5, true, true, uint16_t{0}, uint16_t{0}),
-      animations(elementFields)
+      animationCount("animation count", 5, true, true, uint16_t{0}, uint16_t{0})
 {
     mainFields.insert(mainFields.end(), {&padding, &parentCollection, &runtimeField, &animationCount});
     fixedArrayCountOffset = animationCountOffset;
     fixedArrayCountBits = 16;
     hasLinks = true;
-    certified = true;
 }
 
 TemplateTRAC::~TemplateTRAC() = default;
-
-void TemplateTRAC::buildFixedWidthArray(uint32_t count)
-{
-    animations.build(mainFields, count, ElementOrdersAfterHeader(mainFields));
-}
 
 std::unique_ptr<Template> createTemplateTRAC(const std::string& instanceName, int formatVersion)
 {

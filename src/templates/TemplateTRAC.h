@@ -2,17 +2,15 @@
 // collection.
 #pragma once
 
-#include "model/Template.h"
-#include "templates/FixedWidthElements.h"
+#include "templates/FixedWidthArrayTemplate.h"
 
 #include <memory>
 #include <string>
 
-class TemplateTRAC : public Template {
+class TemplateTRAC : public FixedWidthArrayTemplate<FieldU16, FieldU16, FieldU32, FieldLink> {
 public:
     TemplateTRAC(std::string instanceName, int formatVersion);
     ~TemplateTRAC() override;
-    void buildFixedWidthArray(uint32_t count) override;
 
     static constexpr uint32_t paddingSize = 16;
 
@@ -20,7 +18,6 @@ public:
     FieldLink parentCollection;
     FieldU16 runtimeField;
     FieldU16 animationCount;
-    FixedWidthElements<FieldU16, FieldU16, FieldU32, FieldLink> animations;
 };
 
 std::unique_ptr<Template> createTemplateTRAC(const std::string& instanceName, int formatVersion);

@@ -7,23 +7,17 @@ constexpr ElementFieldRow elementFields[] = {{"part geometry [", true}};
 
 } // namespace
 
-// The same record in every variant: 22 bytes of padding and the count, then 4-byte elements from
-// byte 32 on.
+// The same record in every variant: 22 bytes of padding and the count, then 4-byte
+// elements from byte 32 on.
 TemplateTRGA::TemplateTRGA(std::string instanceName_, int formatVersion_)
-    : Template("TRGA", std::move(instanceName_), formatVersion_),
-      header(*this, 22, "body part count"),
-      geometries(elementFields)
+    : FixedWidthArrayTemplate("TRGA", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterCountHeader),
+      header(*this, 22, "body part count")
 {
     hasLinks = true;
-    certified = true;
 }
 
 TemplateTRGA::~TemplateTRGA() = default;
-
-void TemplateTRGA::buildFixedWidthArray(uint32_t count)
-{
-    geometries.build(mainFields, count, elementOrdersAfterCountHeader);
-}
 
 std::unique_ptr<Template> createTemplateTRGA(const std::string& instanceName, int formatVersion)
 {

@@ -1,20 +1,17 @@
 // The geometry of each part of a body, one link per part.
 #pragma once
 
-#include "model/Template.h"
-#include "templates/FixedWidthElements.h"
+#include "templates/FixedWidthArrayTemplate.h"
 
 #include <memory>
 #include <string>
 
-class TemplateTRGA : public Template {
+class TemplateTRGA : public FixedWidthArrayTemplate<FieldLink> {
 public:
     TemplateTRGA(std::string instanceName, int formatVersion);
     ~TemplateTRGA() override;
-    void buildFixedWidthArray(uint32_t count) override;
 
     ArrayCountHeader<FieldU16> header;
-    FixedWidthElements<FieldLink> geometries;
 };
 
 std::unique_ptr<Template> createTemplateTRGA(const std::string& instanceName, int formatVersion);

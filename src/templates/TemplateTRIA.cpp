@@ -25,24 +25,19 @@ constexpr std::array<IdRow, bodyPartCount> boneRows = [] {
 
 } // namespace
 
-// The same record in every variant: 22 bytes of padding and the count, then 4-byte elements from
-// byte 32 on.
+// The same record in every variant: 22 bytes of padding and the count, then 4-byte elements
+// from byte 32 on.
 TemplateTRIA::TemplateTRIA(std::string instanceName_, int formatVersion_)
-    : Template("TRIA", std::move(instanceName_), formatVersion_),
+    : FixedWidthArrayTemplate("TRIA", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterCountHeader),
       boneCodes(MakeIdValueMap(boneRows)),
       boneNames(MakeIdNameMap(boneRows)),
-      header(*this, 22, "part index count"),
-      bones(elementFields, &boneCodes, &boneNames)
+      header(*this, 22, "part index count")
 {
-    certified = true;
+    setCodeMaps(&boneCodes, &boneNames);
 }
 
 TemplateTRIA::~TemplateTRIA() = default;
-
-void TemplateTRIA::buildFixedWidthArray(uint32_t count)
-{
-    bones.build(mainFields, count, elementOrdersAfterCountHeader);
-}
 
 std::unique_ptr<Template> createTemplateTRIA(const std::string& instanceName, int formatVersion)
 {

@@ -2,23 +2,21 @@
 // as body-part codes.
 #pragma once
 
-#include "model/Template.h"
-#include "templates/FixedWidthElements.h"
+#include "templates/FixedWidthArrayTemplate.h"
 
 #include <memory>
 #include <string>
 
-class TemplateTRIA : public Template {
+class TemplateTRIA
+    : public FixedWidthArrayTemplate<FieldTypeCode8, FieldTypeCode8, FieldTypeCode8, FieldTypeCode8> {
 public:
     TemplateTRIA(std::string instanceName, int formatVersion);
     ~TemplateTRIA() override;
-    void buildFixedWidthArray(uint32_t count) override;
 
     // The codes of the nineteen body parts, shared by the four fields of every element.
     IdValueMap boneCodes;
     IdNameMap boneNames;
     ArrayCountHeader<FieldU16> header;
-    FixedWidthElements<FieldTypeCode8, FieldTypeCode8, FieldTypeCode8, FieldTypeCode8> bones;
 };
 
 std::unique_ptr<Template> createTemplateTRIA(const std::string& instanceName, int formatVersion);

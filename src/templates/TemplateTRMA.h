@@ -1,20 +1,17 @@
 // The texture of each part of a body, one link per part.
 #pragma once
 
-#include "model/Template.h"
-#include "templates/FixedWidthElements.h"
+#include "templates/FixedWidthArrayTemplate.h"
 
 #include <memory>
 #include <string>
 
-class TemplateTRMA : public Template {
+class TemplateTRMA : public FixedWidthArrayTemplate<FieldLink> {
 public:
     TemplateTRMA(std::string instanceName, int formatVersion);
     ~TemplateTRMA() override;
-    void buildFixedWidthArray(uint32_t count) override;
 
     ArrayCountHeader<FieldU16> header;
-    FixedWidthElements<FieldLink> textures;
 };
 
 std::unique_ptr<Template> createTemplateTRMA(const std::string& instanceName, int formatVersion);

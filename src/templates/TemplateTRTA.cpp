@@ -11,22 +11,16 @@ constexpr ElementFieldRow elementFields[] = {
 
 } // namespace
 
-// The same record in every variant: 22 bytes of padding and the count, then 12-byte elements from
-// byte 32 on.
+// The same record in every variant: 22 bytes of padding and the count, then 12-byte
+// elements from byte 32 on.
 TemplateTRTA::TemplateTRTA(std::string instanceName_, int formatVersion_)
-    : Template("TRTA", std::move(instanceName_), formatVersion_),
-      header(*this, 22, "part offset count"),
-      offsets(elementFields)
+    : FixedWidthArrayTemplate("TRTA", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterCountHeader),
+      header(*this, 22, "part offset count")
 {
-    certified = true;
 }
 
 TemplateTRTA::~TemplateTRTA() = default;
-
-void TemplateTRTA::buildFixedWidthArray(uint32_t count)
-{
-    offsets.build(mainFields, count, elementOrdersAfterCountHeader);
-}
 
 std::unique_ptr<Template> createTemplateTRTA(const std::string& instanceName, int formatVersion)
 {

@@ -1,20 +1,17 @@
 // Where each part of a body sits relative to its parent: one offset per part.
 #pragma once
 
-#include "model/Template.h"
-#include "templates/FixedWidthElements.h"
+#include "templates/FixedWidthArrayTemplate.h"
 
 #include <memory>
 #include <string>
 
-class TemplateTRTA : public Template {
+class TemplateTRTA : public FixedWidthArrayTemplate<FieldF32, FieldF32, FieldF32> {
 public:
     TemplateTRTA(std::string instanceName, int formatVersion);
     ~TemplateTRTA() override;
-    void buildFixedWidthArray(uint32_t count) override;
 
     ArrayCountHeader<FieldU16> header;
-    FixedWidthElements<FieldF32, FieldF32, FieldF32> offsets;
 };
 
 std::unique_ptr<Template> createTemplateTRTA(const std::string& instanceName, int formatVersion);

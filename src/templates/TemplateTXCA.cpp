@@ -10,23 +10,22 @@ constexpr ElementFieldRow elementFields[] = {
 
 } // namespace
 
-// The same record in every variant: 20 bytes of padding and the count, then 8-byte elements from
-// byte 32 on, then the runtime bytes.
+// The same record in every variant: 20 bytes of padding and the count, then 8-byte elements
+// from byte 32 on, then the runtime bytes, which the export writes as zeros.
 TemplateTXCA::TemplateTXCA(std::string instanceName_, int formatVersion_)
-    : Template("TXCA", std::move(instanceName_), formatVersion_),
+    : FixedWidthArrayTemplate("TXCA", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterHeaderFields),
       header(*this, 20, "texture coord count"),
-      coordinates(elementFields),
       runtimeCoords("runtime coords", 1000000, true, false, ByteArray{}, ByteArray(runtimeCoordsSize, 0),
                     runtimeCoordsSize)
 {
-    certified = true;
 }
 
 TemplateTXCA::~TemplateTXCA() = default;
 
 void TemplateTXCA::buildFixedWidthArray(uint32_t count)
 {
-    coordinates.build(mainFields, count, ElementOrdersAfterHeader(mainFields));
+    FixedWidthArrayTemplate::buildFixedWidthArray(count);
     // The runtime bytes follow the last element, whatever the count.
     mainFields.push_back(&runtimeCoords);
 }

@@ -2,13 +2,12 @@
 // bytes that the game fills at run time.
 #pragma once
 
-#include "model/Template.h"
-#include "templates/FixedWidthElements.h"
+#include "templates/FixedWidthArrayTemplate.h"
 
 #include <memory>
 #include <string>
 
-class TemplateTXCA : public Template {
+class TemplateTXCA : public FixedWidthArrayTemplate<FieldF32, FieldF32> {
 public:
     TemplateTXCA(std::string instanceName, int formatVersion);
     ~TemplateTXCA() override;
@@ -17,7 +16,6 @@ public:
     static constexpr uint32_t runtimeCoordsSize = 480;
 
     ArrayCountHeader<FieldU32> header;
-    FixedWidthElements<FieldF32, FieldF32> coordinates;
     FieldPadding runtimeCoords;
 };
 

@@ -11,22 +11,16 @@ constexpr ElementFieldRow elementFields[] = {
 
 } // namespace
 
-// The same record in every variant: 20 bytes of padding and the count, then 12-byte elements from
-// byte 32 on.
+// The same record in every variant: 20 bytes of padding and the count, then 12-byte
+// elements from byte 32 on.
 TemplateVCRA::TemplateVCRA(std::string instanceName_, int formatVersion_)
-    : Template("VCRA", std::move(instanceName_), formatVersion_),
-      header(*this, 20, "vector count"),
-      vectors(elementFields)
+    : FixedWidthArrayTemplate("VCRA", std::move(instanceName_), formatVersion_, elementFields,
+                              ElementOrders::AfterHeaderFields),
+      header(*this, 20, "vector count")
 {
-    certified = true;
 }
 
 TemplateVCRA::~TemplateVCRA() = default;
-
-void TemplateVCRA::buildFixedWidthArray(uint32_t count)
-{
-    vectors.build(mainFields, count, ElementOrdersAfterHeader(mainFields));
-}
 
 std::unique_ptr<Template> createTemplateVCRA(const std::string& instanceName, int formatVersion)
 {
