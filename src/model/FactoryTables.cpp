@@ -2,6 +2,7 @@
 
 #include "templates/TemplateBINA.h"
 #include "templates/TemplateBINA_OBJC.h"
+#include "templates/TemplateBINA_OBJC_MELE.h"
 #include "templates/TemplateBINA_PAR3.h"
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
@@ -152,7 +153,7 @@ constexpr FactoryEntry binaObjcTable[] = {
     Unsupported("DOOR"),
     Unsupported("FLAG"),
     Unsupported("FURN"),
-    Row("MELE", {0, 0, 0, 0, 0}),
+    Row("MELE", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC_MELE),
     Unsupported("NEUT"),
     Unsupported("PART"),
     Unsupported("PATR"),
