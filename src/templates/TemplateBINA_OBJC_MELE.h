@@ -47,8 +47,8 @@ private:
     std::vector<std::unique_ptr<FieldColumn>> techniqueColumns_;
     std::vector<std::unique_ptr<FieldColumn>> moveColumns_;
 
-    // The technique and move counts of profile i, read at its size word's position; false
-    // when they cannot be believed for the profile's size.
+    // The technique and move counts of the profile whose size word lies at that position of
+    // the pool; false when its records would need more bytes than its size gives it.
     bool readProfileCounts(ByteView pool, uint64_t sizeWordPosition, uint32_t size, uint64_t& techniques,
                            uint64_t& moves) const;
     // Makes profile i's fields, from the order of its size word on; returns false when a column
