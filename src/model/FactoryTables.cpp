@@ -2,11 +2,14 @@
 
 #include "templates/TemplateBINA.h"
 #include "templates/TemplateBINA_OBJC.h"
+#include "templates/TemplateBINA_OBJC_CHAR.h"
+#include "templates/TemplateBINA_OBJC_CMBT.h"
 #include "templates/TemplateBINA_OBJC_MELE.h"
 #include "templates/TemplateBINA_PAR3.h"
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
 #include "templates/TemplateM3GM.h"
+#include "templates/TemplateONCC.h"
 #include "templates/TemplateSNDD.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
@@ -75,7 +78,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("OBDC"),
     Unsupported("OBOA"),
     Unsupported("OFGA"),
-    Row("ONCC", {0x3647ABD0BF1, 0x4A5AAC759EF, 0x3647ABD0BF1, 0x4A5AAC759EF, 0x4A5AAC759EF}),
+    Row("ONCC", {0x3647ABD0BF1, 0x4A5AAC759EF, 0x3647ABD0BF1, 0x4A5AAC759EF, 0x4A5AAC759EF}, createTemplateONCC),
     Row("ONCP", {0x2157A8, 0x2F7321, 0x2157A8, 0x2F7321, 0x2F7321}),
     Row("ONCV", {0xC28B, 0x299F5, 0xC28B, 0x299F5, 0x299F5}),
     Unsupported("ONFA"),
@@ -147,8 +150,8 @@ constexpr FactoryEntry binaTable[] = {
 };
 
 constexpr FactoryEntry binaObjcTable[] = {
-    Row("CHAR", {0, 0, 0, 0, 0}),
-    Row("CMBT", {0, 0, 0, 0, 0}),
+    Row("CHAR", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC_CHAR),
+    Row("CMBT", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC_CMBT),
     Unsupported("CONS"),
     Unsupported("DOOR"),
     Unsupported("FLAG"),

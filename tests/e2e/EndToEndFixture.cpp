@@ -18,10 +18,15 @@ GameDataFixture FourInstances(Variant variant)
 {
     GameDataFixture level;
     level.variant = variant;
+    // The character class: its record after the 8-byte header (the record is 2456 bytes in
+    // Windows alpha 6, 3224 in the others), then the 8 bytes that pad its packet to a multiple
+    // of 32, as the game's files do.
+    const size_t recordAfterHeader = (variant == Variant::WinA6 ? 2456 : 3224) - 8;
+    const size_t characterData = recordAfterHeader + 8;
     level.instances = {
         {"TXMP", "TXMPbrick", 0, FixtureBytes(24, 0x11)},
         {"TXMP", "TXMPlater", kPlaceholder, {}},
-        {"ONCC", "ONCCkonoko", 0, FixtureBytes(56, 0x22)},
+        {"ONCC", "ONCCkonoko", 0, FixtureBytes(characterData, 0x22)},
         {"AKEV", "", kUnnamed, FixtureBytes(8, 0x33)},
     };
     return level;

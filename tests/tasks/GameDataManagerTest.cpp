@@ -98,7 +98,11 @@ TEST(GameDataManager, SeparatorsStandBetweenReports)
 {
     TempFolder folder;
     const std::string a = WriteLevel(folder.path(), "a", LevelOf({"TXMP"}));
-    const std::string b = WriteLevel(folder.path(), "b", LevelOf({"ONCC"}));
+    // A whole character class record (3224 bytes with its header) and the 8 bytes that pad it
+    // to a multiple of 32 on disk.
+    GameDataFixture character = LevelOf({"ONCC"});
+    character.instances[0].data = FixtureBytes(3224, 0);
+    const std::string b = WriteLevel(folder.path(), "b", character);
     {
         // The missing first file prints no report, so the only separator precedes the third.
         const TaskOutput run = RunTask({folder.file("missing.dat"), a, b}, 3, TaskId::Info);
@@ -117,7 +121,7 @@ TEST(GameDataManager, SeparatorsStandBetweenReports)
         EXPECT_EQ(run.out, "Opened " + a + ".\nOpened " + b + ".\n"
                            "Printing filtered instance list for a.dat.\n"
                            "Printing filtered instance list for b.dat.\n"
-                           "ONCCone (#0) (size in memory: 32 bytes)\n");
+                           "ONCCone (#0) (size in memory: 3224 bytes)\n");
     }
 }
 
