@@ -4,6 +4,7 @@
 #include "templates/TemplateBINA_OBJC.h"
 #include "templates/TemplateBINA_OBJC_CHAR.h"
 #include "templates/TemplateBINA_OBJC_CMBT.h"
+#include "templates/TemplateBINA_OBJC_MELE.h"
 #include "templates/TemplateBINA_PAR3.h"
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
@@ -169,7 +170,7 @@ constexpr FactoryEntry binaObjcTable[] = {
     Unsupported("DOOR"),
     Unsupported("FLAG"),
     Unsupported("FURN"),
-    Row("MELE", {0, 0, 0, 0, 0}),
+    Row("MELE", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC_MELE),
     Unsupported("NEUT"),
     Unsupported("PART"),
     Unsupported("PATR"),
