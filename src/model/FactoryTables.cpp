@@ -6,6 +6,7 @@
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
 #include "templates/TemplateTRCM.h"
+#include "templates/TemplateTXMP.h"
 
 #include <algorithm>
 
@@ -122,7 +123,7 @@ constexpr FactoryEntry mainTable[] = {
     Row("TXCA", {0x9141A, 0x9141A, 0x9141A, 0x9141A, 0x9141A}),
     Unsupported("TXMA"),
     Unsupported("TXMB"),
-    Row("TXMP", {0x891187581, 0x891187581, 0x8911EEB5F, 0x8911EEB5F, 0x98E2E2E01}),
+    Row("TXMP", {0x891187581, 0x891187581, 0x8911EEB5F, 0x8911EEB5F, 0x98E2E2E01}, createTemplateTXMP),
     Unsupported("TxtC"),
     Row("VCRA", {0x54739, 0x54739, 0x54739, 0x54739, 0x54739}),
     Unsupported("WMCL"),
