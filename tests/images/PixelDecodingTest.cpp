@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +162,21 @@ TEST(PixelDecoding, ScaledRGBARepeatsEveryPixelAcrossAndDown)
     EXPECT_EQ(texture.getScaledRGBA(1), unchanged);
     EXPECT_EQ(texture.getScaledRGBA(0), unchanged);
     EXPECT_EQ(capture.err(), "");
+}
+
+TEST(PixelDecoding, AnEnlargementBeyondWhatMemoryCanAddressIsRefused)
+{
+    // One pixel enlarged 2^31 - 1 times would take about 2^64 bytes; the size is checked before
+    // anything is reserved.
+    TemplateTXMP texture("TXMPdot", 1);
+    texture.width.value() = 1;
+    texture.height.value() = 1;
+    texture.compressionFormat.value() = Code(TextureFormat::I8);
+    texture.pixelData.value() = {9};
+    CaptureStreams capture;
+    EXPECT_TRUE(texture.getScaledRGBA(std::numeric_limits<int32_t>::max()).empty());
+    EXPECT_EQ(capture.err(), "Error: Image of instance \"TXMPdot\" enlarged 2147483647 times would be too large to "
+                             "hold.\n");
 }
 
 TEST(PixelDecoding, ScaledRGBAOfATextureWithoutPixelsOrWithTooFew)
