@@ -27,6 +27,7 @@
 #include "templates/TemplateTSFT.h"
 #include "templates/TemplateTSGA.h"
 #include "templates/TemplateTXCA.h"
+#include "templates/TemplateTXMP.h"
 #include "templates/TemplateVCRA.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ constexpr FactoryEntry mainTable[] = {
     Row("TXCA", {0x9141A, 0x9141A, 0x9141A, 0x9141A, 0x9141A}, createTemplateTXCA),
     Unsupported("TXMA"),
     Unsupported("TXMB"),
-    Row("TXMP", {0x891187581, 0x891187581, 0x8911EEB5F, 0x8911EEB5F, 0x98E2E2E01}),
+    Row("TXMP", {0x891187581, 0x891187581, 0x8911EEB5F, 0x8911EEB5F, 0x98E2E2E01}, createTemplateTXMP),
     Unsupported("TxtC"),
     Row("VCRA", {0x54739, 0x54739, 0x54739, 0x54739, 0x54739}, createTemplateVCRA),
     Unsupported("WMCL"),
