@@ -91,8 +91,9 @@ struct Slot {
     uint32_t glyphNumber = 0;
 };
 
-// The grey of pixel q of a glyph: a byte of the font's pixel words on the PC, a 2-bit value of
-// its PlayStation 2 bytes (0 white, 3 black) there.
+// The grey of pixel q of a glyph. On the PC it is a byte of the font's pixel words, four to a
+// word from the least significant byte; on the PlayStation 2 a 2-bit value, four to a byte from
+// the lowest bits, 0 white and 3 black. The caller has checked that the glyph fits the data.
 uint8_t PCGrey(const TemplateTSFT& font, uint64_t firstWord, uint64_t q)
 {
     const uint32_t word = font.pixelData[firstWord + q / 4].value();
