@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -118,53 +119,88 @@ TEST(Robustness, ValueFiltersWithManyNegationsNeitherOverflowTheStackNorTakeLong
     }
 }
 
-TEST(Robustness, EveryPrefixOfEveryFixtureFileLoadsWithoutFault)
+namespace {
+
+// One fixture file of one loader seed, so that ctest runs the files side by side.
+struct SeedFile {
+    size_t seed;
+    size_t file;
+};
+
+std::vector<SeedFile> EverySeedFile()
 {
-    FuzzFolder folder;
-    CaptureStreams capture;
-    for (const LoaderSeed& seed : LoaderSeeds()) {
-        for (size_t file = 0; file < seed.files.size(); ++file) {
-            for (size_t i = 0; i < seed.files.size(); ++i)
-                PlaceLoaderFile(folder.path(), seed.kind, i, Text(seed.files[i]));
-            const std::string_view whole = Text(seed.files[file]);
-            for (size_t length : ChangedPositions(whole.size())) {
-                PlaceLoaderFile(folder.path(), seed.kind, file, whole.substr(0, length));
-                const int stage = LoadAndDump(folder.path(), seed.kind, "").stage;
-                capture.clear();
-                ASSERT_GE(stage, 0) << seed.name << " file " << file << " cut to " << length;
-                ASSERT_LE(stage, 8) << seed.name << " file " << file << " cut to " << length;
-            }
+    std::vector<SeedFile> all;
+    const std::vector<LoaderSeed> seeds = LoaderSeeds();
+    for (size_t seed = 0; seed < seeds.size(); ++seed)
+        for (size_t file = 0; file < seeds[seed].files.size(); ++file)
+            all.push_back({seed, file});
+    return all;
+}
+
+std::string SeedFileName(const testing::TestParamInfo<SeedFile>& info)
+{
+    std::string name = LoaderSeeds()[info.param.seed].name + "_file" + std::to_string(info.param.file);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+class RobustnessOfAFile : public testing::TestWithParam<SeedFile> {
+protected:
+    // Places every file of the seed and returns the one under test.
+    const FuzzBytes& placeSeed()
+    {
+        for (size_t i = 0; i < seed_.files.size(); ++i)
+            PlaceLoaderFile(folder_.path(), seed_.kind, i, Text(seed_.files[i]));
+        return seed_.files[GetParam().file];
+    }
+    int load(const FuzzBytes& bytes)
+    {
+        PlaceLoaderFile(folder_.path(), seed_.kind, GetParam().file, Text(bytes));
+        const int stage = LoadAndDump(folder_.path(), seed_.kind, "").stage;
+        capture_.clear();
+        return stage;
+    }
+
+    const LoaderSeed seed_ = LoaderSeeds()[GetParam().seed];
+
+private:
+    FuzzFolder folder_;
+    CaptureStreams capture_;
+};
+
+} // namespace
+
+TEST_P(RobustnessOfAFile, EveryPrefixLoadsWithoutFault)
+{
+    const FuzzBytes whole = placeSeed();
+    for (size_t length : ChangedPositions(whole.size())) {
+        const int stage = load(FuzzBytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length)));
+        ASSERT_GE(stage, 0) << "cut to " << length;
+        ASSERT_LE(stage, 8) << "cut to " << length;
+    }
+}
+
+TEST_P(RobustnessOfAFile, AnyByteChangedLoadsWithoutFault)
+{
+    const FuzzBytes whole = placeSeed();
+    for (size_t at : ChangedPositions(whole.size())) {
+        const uint8_t original = whole[at];
+        // Counts and offsets of the header and the tables also meet 0 and 0xFF; a byte further
+        // on is flipped.
+        const bool inTables = at < 160;
+        for (uint8_t changed : {static_cast<uint8_t>(~original), uint8_t{0}, uint8_t{0xFF}}) {
+            if (changed == original || (!inTables && changed != static_cast<uint8_t>(~original)))
+                continue;
+            FuzzBytes bytes = whole;
+            bytes[at] = changed;
+            ASSERT_LE(load(bytes), 8) << "byte " << at << " set to " << int{changed};
         }
     }
 }
 
-TEST(Robustness, FixtureFilesWithAByteChangedLoadWithoutFault)
-{
-    FuzzFolder folder;
-    CaptureStreams capture;
-    for (const LoaderSeed& seed : LoaderSeeds()) {
-        for (size_t file = 0; file < seed.files.size(); ++file) {
-            for (size_t i = 0; i < seed.files.size(); ++i)
-                PlaceLoaderFile(folder.path(), seed.kind, i, Text(seed.files[i]));
-            for (size_t at : ChangedPositions(seed.files[file].size())) {
-                const uint8_t original = seed.files[file][at];
-                // Counts and offsets of the header and the tables also meet 0 and 0xFF; a byte
-                // further on is flipped.
-                const bool inTables = at < 160;
-                for (uint8_t changed : {static_cast<uint8_t>(~original), uint8_t{0}, uint8_t{0xFF}}) {
-                    if (changed == original || (!inTables && changed != static_cast<uint8_t>(~original)))
-                        continue;
-                    FuzzBytes bytes = seed.files[file];
-                    bytes[at] = changed;
-                    PlaceLoaderFile(folder.path(), seed.kind, file, Text(bytes));
-                    const int stage = LoadAndDump(folder.path(), seed.kind, "").stage;
-                    capture.clear();
-                    ASSERT_LE(stage, 8) << seed.name << " file " << file << " byte " << at;
-                }
-            }
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Robustness, RobustnessOfAFile, testing::ValuesIn(EverySeedFile()), SeedFileName);
 
 TEST(Robustness, SeedsAndRegressionInputsOfEveryTargetRunWithoutFault)
 {
