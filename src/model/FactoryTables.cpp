@@ -3,6 +3,7 @@
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
 #include "templates/TemplateM3GM.h"
+#include "templates/TemplateTRAM.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
 #include "templates/TemplateTRCM.h"
@@ -100,7 +101,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("SUBT"),
     Unsupported("StNA"),
     Row("TRAC", {0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F}),
-    Row("TRAM", {0xF805FB2B4, 0x107E3CC918, 0x107E3CC918, 0x107E3CC918, 0}),
+    Row("TRAM", {0xF805FB2B4, 0x107E3CC918, 0x107E3CC918, 0x107E3CC918, 0}, createTemplateTRAM),
     Row("TRAS", {0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930}, createTemplateTRAS),
     Row("TRBS", {0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239}, createTemplateTRBS),
     Row("TRCM", {0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E}, createTemplateTRCM),
