@@ -1,18 +1,51 @@
 // An animation of a character: its timing, its attack and extent summary, its states and type,
-// and the offsets and counts of thirteen sections of per-frame and per-event data in the raw
-// data.
+// and thirteen sections of per-frame and per-event data in the raw data, read into element
+// fields (TemplateTRAMRawData.cpp) and converted from Windows alpha 6 to the retail layout
+// (TemplateTRAMConversion.cpp).
 #pragma once
 
 #include "model/Template.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 class TemplateTRAM : public Template {
 public:
     TemplateTRAM(std::string instanceName, int formatVersion);
     ~TemplateTRAM() override;
+    void readRawData(ByteView pool) override;
+
+    // The raw-data sections, in the order they lie in the aux record.
+    enum Section : size_t {
+        HeightTrack,
+        HorizontalVelocity,
+        Attack,
+        TakeDamage,
+        MotionBlur,
+        Shortcut,
+        Throw,
+        Footstep,
+        Particle,
+        Position,
+        Rotation,
+        Sound,
+        Extent,
+    };
+    static constexpr size_t sectionCount = 13;
+
+    // The aux-field order of the first field of each section: every section has a budget of
+    // orders from the header's counts, whether or not its fields exist, so that the sections
+    // keep their places whatever was read before them. 64-bit: large counts pass 32 bits.
+    std::array<int64_t, sectionCount> sectionFirstOrders() const;
+    // Names of the bones 0 to "body part count" - 1: the body part names, then numbers.
+    std::vector<std::string> boneNames() const;
 
     static constexpr size_t extentDirectionCount = 36;
     static constexpr uint32_t particleNameLength = 16;
@@ -98,6 +131,41 @@ public:
     FieldU8 shortcutPartCount;
     FieldU8 footstepPartCount;
     FieldU8 particlePartCount;
+
+    // The element fields of the raw-data sections but the rotations: one column per element
+    // field of a section, in section and row order, each a vector reserved to its element count
+    // before its first field is made, since auxFields and rawParts point into it.
+    using ElementColumn =
+        std::variant<std::vector<FieldU8>, std::vector<FieldS16>, std::vector<FieldU16>, std::vector<FieldU32>,
+                     std::vector<FieldF32>, std::vector<FieldFlagSet32>, std::vector<FieldTypeCode16>,
+                     std::vector<FieldPadding>, std::vector<FieldString>>;
+    std::vector<ElementColumn> elementColumns;
+
+    // Bone rotations: the x, y, z of 6-byte values or the x, y, z, w of 16-byte quaternions, the
+    // intervals between keyframes and the track header of the keyframed layout.
+    std::array<std::vector<FieldS16>, 3> rotationComponents;
+    std::array<std::vector<FieldF32>, 4> rotationQuaternion;
+    std::vector<FieldU8> rotationIntervals;
+    std::optional<FieldDataBlob> rotationTrackHeader;
+
+    // Safety limits of what one animation's raw data may ask for: parts of the two sections
+    // counted in 32 bits, and rotation values (keyframes, or frames times bones in Windows
+    // alpha 6).
+    static constexpr uint32_t partCountLimit = 65535;
+    static constexpr uint64_t rotationValueLimit = 300000;
+
+private:
+    // Reads the rotation section; false when the parse must stop.
+    bool readRotations(ByteView pool, int64_t firstOrder);
+    // Makes the track header and the value and interval fields of keyframed rotation data,
+    // keyCounts[b] keyframes for bone b, with orders from firstOrder on, and the section's raw
+    // part. Values stay 0 and the header holds zero bytes.
+    void makeKeyframedRotations(int32_t firstOrder, const std::vector<std::string>& bones,
+                                std::span<const uint32_t> keyCounts, uint32_t valueSize);
+    // Every value field of the rotations, in creation order, as the field of each component.
+    size_t rotationValueCount() const;
+    // Forgets every raw-data field and raw part.
+    void clearRawData();
 };
 
 std::unique_ptr<Template> createTemplateTRAM(const std::string& instanceName, int formatVersion);

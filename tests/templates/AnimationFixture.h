@@ -2,6 +2,8 @@
 // at their packet offsets in the retail record (392 bytes) or the Windows alpha 6 one (382).
 #pragma once
 
+#include "templates/TemplateTRAM.h"
+
 #include "fixtures/FixtureWriter.h"
 
 #include <array>
@@ -10,26 +12,10 @@
 constexpr uint64_t kTRAMChecksumAlpha6 = 0xF805FB2B4;
 constexpr uint64_t kTRAMChecksumRetail = 0x107E3CC918;
 
-// The thirteen raw offsets, in section order.
-enum AnimationSection : size_t {
-    kHeightTrack,
-    kHorizontalVelocity,
-    kAttack,
-    kTakeDamage,
-    kMotionBlur,
-    kShortcut,
-    kThrow,
-    kFootstep,
-    kParticle,
-    kPosition,
-    kRotation,
-    kSound,
-    kExtent,
-    kSectionCount
-};
+constexpr size_t kSectionCount = TemplateTRAM::sectionCount;
 
 struct AnimationHeader {
-    std::array<uint32_t, kSectionCount> offsets{};
+    std::array<uint32_t, kSectionCount> offsets{}; // by TemplateTRAM::Section
     uint32_t flags = 0;
     uint16_t frames = 0;
     uint16_t bodyParts = 0;
@@ -62,7 +48,7 @@ inline FixtureBytes AnimationPacket(Variant variant, const AnimationHeader& h, B
     const auto put32 = [&](size_t offset, uint32_t v) { base.putU32(offset - 8, v); };
     const auto put16 = [&](size_t offset, uint16_t v) { base.putU16(offset - 8, v); };
     for (size_t s = 0; s < kSectionCount; ++s)
-        if (!(alpha6 && s == kSound))
+        if (!(alpha6 && s == TemplateTRAM::Sound))
             put32(at.rawOffsets[s], h.offsets[s]);
     put32(at.flags, h.flags);
     put32(at.extentCount, h.extents);
@@ -75,4 +61,28 @@ inline FixtureBytes AnimationPacket(Variant variant, const AnimationHeader& h, B
     for (size_t i = 0; i < 6; ++i)
         base.data.at(at.counts - 8 + i) = counts[i];
     return base.data;
+}
+
+// The same values set on a template directly, for tests that hand it raw data themselves.
+inline void ApplyAnimationHeader(TemplateTRAM& t, const AnimationHeader& h)
+{
+    FieldOffset* offsets[kSectionCount] = {&t.heightTrackOffset,  &t.horizontalVelocitiesOffset, &t.attackDataOffset,
+                                           &t.takeDamageDataOffset, &t.motionBlurDataOffset,     &t.shortcutDataOffset,
+                                           &t.throwDataOffset,    &t.footstepDataOffset,         &t.particleDataOffset,
+                                           &t.positionDataOffset, &t.rotationDataOffset,         &t.soundDataOffset,
+                                           &t.extentDataOffset};
+    for (size_t s = 0; s < kSectionCount; ++s)
+        offsets[s]->value() = h.offsets[s];
+    t.animationFlags.value() = h.flags;
+    t.frameCount.value() = h.frames;
+    t.bodyPartCount.value() = h.bodyParts;
+    t.compressionSize.value() = h.compression;
+    t.attackPartCount.value() = h.attacks;
+    t.takeDamagePartCount.value() = h.takeDamages;
+    t.motionBlurPartCount.value() = h.motionBlurs;
+    t.shortcutPartCount.value() = h.shortcuts;
+    t.footstepPartCount.value() = h.footsteps;
+    t.particlePartCount.value() = h.particles;
+    t.soundDataPartCount.value() = h.sounds;
+    t.extentDataPartCount.value() = h.extents;
 }
