@@ -21,6 +21,11 @@ public:
     TemplateTRAM(std::string instanceName, int formatVersion);
     ~TemplateTRAM() override;
     void readRawData(ByteView pool) override;
+    // From Windows alpha 6 to a retail variant: the four retail-only header fields are cleared
+    // and the per-frame rotations become keyframed tracks, one keyframe per frame.
+    bool convertToFormat(int targetFormat) override;
+    // One element in every raw-data section, read from a block of zero bytes as PC 1.1 data.
+    void populateSample() override;
 
     // The raw-data sections, in the order they lie in the aux record.
     enum Section : size_t {
@@ -152,6 +157,11 @@ public:
     // counted in 32 bits, and rotation values (keyframes, or frames times bones in Windows
     // alpha 6).
     static constexpr uint32_t partCountLimit = 65535;
+
+    // The two sizes of a rotation value ("compression size"): three 16-bit numbers, or a
+    // quaternion of four floats.
+    static constexpr uint32_t shortRotationSize = 6;
+    static constexpr uint32_t quaternionRotationSize = 16;
     static constexpr uint64_t rotationValueLimit = 300000;
 
 private:
@@ -162,8 +172,10 @@ private:
     // part. Values stay 0 and the header holds zero bytes.
     void makeKeyframedRotations(int32_t firstOrder, const std::vector<std::string>& bones,
                                 std::span<const uint32_t> keyCounts, uint32_t valueSize);
-    // Every value field of the rotations, in creation order, as the field of each component.
+    // The number of rotation values read (keyframes, or frames times bones in Windows alpha 6).
     size_t rotationValueCount() const;
+    // Replaces the Windows alpha 6 rotation fields by keyframed ones holding the same values.
+    void rebuildRotationsAsKeyframes();
     // Forgets every raw-data field and raw part.
     void clearRawData();
 };

@@ -222,8 +222,8 @@ struct Component {
 constexpr Component kShortComponents[] = {{0, " x"}, {2, " y"}, {4, " z"}};
 constexpr Component kQuaternionComponents[] = {{0, " quat x"}, {4, " quat y"}, {8, " quat z"}, {12, " quat w"}};
 
-constexpr uint32_t kShortValueSize = 6;
-constexpr uint32_t kQuaternionValueSize = 16;
+constexpr uint32_t kShortValueSize = TemplateTRAM::shortRotationSize;
+constexpr uint32_t kQuaternionValueSize = TemplateTRAM::quaternionRotationSize;
 constexpr int kWindowsAlpha6 = 0;
 
 } // namespace

@@ -120,8 +120,6 @@ const Field* Named(const Template& t, const std::string& name)
     return nullptr;
 }
 
-uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
-
 } // namespace
 
 TEST(TemplateTRAM, HeaderLayoutInEachVariant)
