@@ -20,6 +20,7 @@ public:
     void resolveLink(const InstanceNameLookup& lookup) override;
 
     const std::string& targetName() const { return targetName_; }
+    void setTargetName(std::string name) { targetName_ = std::move(name); }
     // The word the export writes for a link in use, in place of the value.
     uint32_t& exportValue() { return exportValue_; }
     FieldValueRef exportVariant() { return &exportValue_; }

@@ -11,19 +11,29 @@ namespace {
 const std::string kBanner = "--Pellim v" + std::string(programVersion) + "--\nSession start: <time>\n";
 const std::string kSeparator = "--------------------------------\n";
 
+// The character class's line: its record is 2456 bytes in Windows alpha 6, 3224 in the others.
+const std::string kCharacter = "ONCCkonoko (#2) (size in memory: 3,224 bytes)\n";
+const std::string kCharacterOfAlpha6 = "ONCCkonoko (#2) (size in memory: 2,456 bytes)\n";
+
+// The texture TXMPbrick takes its record (172 bytes in Windows alpha 6 and PC 1.0, 176 in Mac
+// beta 4 and PC 1.1, 180 on the PlayStation 2) and its 8 bytes of pixels.
+constexpr int kBrickSizeWinPC10 = 180;
+constexpr int kBrickSizeMacPC11 = 184;
+constexpr int kBrickSizePS2 = 188;
+
 // The list of the four instances every fixture level holds.
-std::string FullList(const std::string& name)
+std::string FullList(const std::string& name, int brickSize = kBrickSizeMacPC11,
+                     const std::string& character = kCharacter)
 {
     return "Printing filtered instance list for " + name + ".\n"
-           "TXMPbrick (#0) (size in memory: 32 bytes)\n"
-           "TXMPlater (#1) (placeholder)\n"
-           "ONCCkonoko (#2) (size in memory: 64 bytes)\n"
-           "unnamed AKEV (#3) (size in memory: 16 bytes)\n";
+           "TXMPbrick (#0) (size in memory: " + std::to_string(brickSize) + " bytes)\n"
+           "TXMPlater (#1) (placeholder)\n" +
+           character + "unnamed AKEV (#3) (size in memory: 16 bytes)\n";
 }
 
 const std::string kTexturesOfPC11 = "Opened pc11.dat.\n"
                                     "Printing filtered instance list for pc11.dat.\n"
-                                    "TXMPbrick (#0) (size in memory: 32 bytes)\n"
+                                    "TXMPbrick (#0) (size in memory: 184 bytes)\n"
                                     "TXMPlater (#1) (placeholder)\n";
 
 struct Case {
@@ -48,40 +58,44 @@ TEST(EndToEnd, InstanceListsOverEveryKindOfSource)
     const EndToEndFiles files;
     const Case cases[] = {
         {"Windows alpha 6 level", {"--list", "--source", "win.dat", "--filter-name", "-"},
-         kBanner + "Opened win.dat.\n" + FullList("win.dat"), "", 0},
-        {"PC 1.0 level", {"-l", "-s", "pc10.dat", "-fn", "-"}, kBanner + "Opened pc10.dat.\n" + FullList("pc10.dat"), "",
+         kBanner + "Opened win.dat.\n" + FullList("win.dat", kBrickSizeWinPC10, kCharacterOfAlpha6), "", 0},
+        {"PC 1.0 level", {"-l", "-s", "pc10.dat", "-fn", "-"},
+         kBanner + "Opened pc10.dat.\n" + FullList("pc10.dat", kBrickSizeWinPC10), "",
          0},
         {"Mac beta 4 level", {"--list", "--source", "mac.dat", "--filter-index", "0-3"},
          kBanner + "Opened mac.dat.\n" + FullList("mac.dat"), "", 0},
         {"PC 1.1 level, tag filter", {"--list", "--source", "pc11.dat", "--filter-tag", "TXMP"},
          kBanner + kTexturesOfPC11, "", 0},
         {"level with a name that is not ASCII", {"--list", "--source", "\xC3\xA9t\xC3\xA9.dat", "--filter-tag", "ONCC"},
-         kBanner + "Opened \xC3\xA9t\xC3\xA9.dat.\nPrinting filtered instance list for \xC3\xA9t\xC3\xA9.dat.\n"
-                   "ONCCkonoko (#2) (size in memory: 64 bytes)\n",
+         kBanner + "Opened \xC3\xA9t\xC3\xA9.dat.\nPrinting filtered instance list for \xC3\xA9t\xC3\xA9.dat.\n" +
+             kCharacter,
          "", 0},
         {"folder: its dat files in natural order, separated",
          {"--list", "--source", "GameDataFolder", "--filter-tag", "ONCC"},
          kBanner + "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"
-                   "Printing filtered instance list for level2_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n" +
+                   "Printing filtered instance list for level2_Final.dat.\n" + kCharacter +
              kSeparator +
-             "Printing filtered instance list for level10_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n",
+             "Printing filtered instance list for level10_Final.dat.\n" + kCharacter,
          "", 0},
         {"PlayStation 2 disc folder", {"--list", "--source", "disc", "--filter-name", "-"},
          kBanner + "Opened " + NativePath("disc/1") + ".\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n" +
-             FullList("level1_Final.dat"),
+             FullList("level1_Final.dat", kBrickSizePS2),
          "", 0},
         {"level tokens of a GameDataFolder and a disc folder",
          {"--alias", "aliases.txt", "--list", "--source", "@gdf10", "@disc1", "--filter-tag", "ONCC"},
          kBanner + "Opened " + NativePath("GameDataFolder/level10_Final.dat") + ".\nOpened " + NativePath("disc/1") + ".\n"
                    "PlayStation 2 name lookup performed: real file name is level1_Final.dat.\n"
-                   "Printing filtered instance list for level10_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n" +
+                   "Printing filtered instance list for level10_Final.dat.\n" + kCharacter +
              kSeparator +
-             "Printing filtered instance list for level1_Final.dat.\nONCCkonoko (#2) (size in memory: 64 bytes)\n",
+             "Printing filtered instance list for level1_Final.dat.\n" + kCharacter,
          "", 0},
         {"instance file with its fields, no filter needed", {"--list", "--source", "one.oni", "--list-fields"},
          kBanner + "Opened one.oni.\nPrinting instance list with field values for one.oni.\n"
-                   "TXMPbrick (#0) (size in memory: 32 bytes)\n  index: 0\n  level: 0\n"
-                   "  data blob: 24 bytes of data (11 11 11 11 11 11 ...)\n\n",
+                   "TXMPbrick (#0) (size in memory: 184 bytes)\n  index: 0\n  level: 0\n  name (unused): \n"
+                   "  texture format flags: \n  width: 2\n  height: 2\n  compression format: RGB555\n"
+                   "  TXAN link: unused\n  envmap: unused\n  pixel data offset (raw): 0x8\n"
+                   "  pixel data offset (sep): 0x0\n  material type (runtime): 0x00000000\n"
+                   "  pixel data: 8 bytes of data (00 7C E0 03 1F 00 ...)\n\n",
          "", 0},
     };
     for (const Case& c : cases)
@@ -103,7 +117,7 @@ TEST(EndToEnd, WhatATaskFindsDoesNotChangeTheExitCode)
          kBanner + "Opened pc11.dat.\nPrinting raw tables for pc11.dat.\n-Template Descriptors-\n"
                    "template descriptor at 0xC8 (tag 0x414B4556):\n   template checksum: 0x0\n   tag: AKEV\n"
                    "   num used: 1\n\n-Instance Descriptors-\ninstance descriptor #3 at 0x7C:\n   tag: AKEV\n"
-                   "   data offset: 0x68 (abs. address 0x140)\n   name offset: 0x0\n   data size: 16 bytes\n"
+                   "   data offset: 0xD68 (abs. address 0xE40)\n   name offset: 0x0\n   data size: 16 bytes\n"
                    "   descriptor flags: unnamed\n\n",
          "", 0},
         {"template list across a disc and a folder",

@@ -111,9 +111,9 @@ std::vector<LoaderSeed> LoaderSeeds()
     } levels[] = {{"level-wina6", Variant::WinA6}, {"level-pc10", Variant::PC10}, {"level-macb4", Variant::MacB4},
                   {"level-pc11", Variant::PC11}};
     for (const auto& level : levels) {
-        // Windows alpha 6 and PC 1.0 levels keep BINA data in the raw file, the others in the
-        // separate file.
-        const bool inSep = level.variant == Variant::MacB4 || level.variant == Variant::PC11;
+        // Windows alpha 6, PC 1.0 and Mac beta 4 levels keep BINA data in the raw file, PC 1.1
+        // in the separate file.
+        const bool inSep = level.variant == Variant::PC11;
         seeds.push_back({level.name, LoaderKind::Level,
                          {MixedFixture(level.variant).build(), inSep ? FixtureBytes{0} : pool,
                           inSep ? pool : FixtureBytes{0}}});

@@ -3,6 +3,7 @@
 #include "model/GameData.h"
 #include "model/Template.h"
 #include "templates/TemplateCatchAll.h"
+#include "templates/TemplateONCC.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "support/CaptureStreams.h"
@@ -57,7 +58,8 @@ TEST(InstanceLoading, EveryDescriptorGetsATemplateInDescriptorOrder)
         {"ABNA", "ABNAfirst", 0, {1, 2, 3, 4}},
         {"TXMP", "", kUnnamed, {5, 6}},
         {"TXMP", "TXMPplaceholder", kPlaceholder, {}},
-        {"ONCC", "ONCCchar", 0, {7}},
+        // A whole character class record and the 8 bytes that pad it to a multiple of 32.
+        {"ONCC", "ONCCchar", 0, FixtureBytes(3224, 7)},
     };
     fixture.templates = {{0x1, "ABNA", 1}, {0x891187581, "TXMP", 2}, {0x4A5AAC759EF, "ONCC", 1}};
     TempFolder temp;
@@ -66,24 +68,29 @@ TEST(InstanceLoading, EveryDescriptorGetsATemplateInDescriptorOrder)
     ASSERT_EQ(data.loadStage(), 8);
     ASSERT_EQ(data.instances().size(), 4u);
 
-    struct Expected { const char* tag; const char* name; uint32_t index; bool unnamed, placeholder; FixtureBytes blob; };
+    // The ONCC checksum is the one its class expects in PC 1.1, so the class reads it; the
+    // others are kept as blobs.
+    struct Expected { const char* tag; const char* name; uint32_t index; bool unnamed, placeholder, catchAll; FixtureBytes blob; };
     const Expected expected[] = {
-        {"ABNA", "ABNAfirst", 0, false, false, {1, 2, 3, 4}},
-        {"TXMP", "unnamed TXMP", 1, true, false, {5, 6}},
-        {"TXMP", "TXMPplaceholder", 2, false, true, {}},
-        {"ONCC", "ONCCchar", 3, false, false, {7}},
+        {"ABNA", "ABNAfirst", 0, false, false, true, {1, 2, 3, 4}},
+        {"TXMP", "unnamed TXMP", 1, true, false, true, {5, 6}},
+        {"TXMP", "TXMPplaceholder", 2, false, true, true, {}},
+        {"ONCC", "ONCCchar", 3, false, false, false, {}},
     };
     for (size_t i = 0; i < 4; ++i) {
-        const TemplateCatchAll* t = CatchAll(data, i);
-        ASSERT_NE(t, nullptr) << i;
+        const Template* t = data.instances().at(i).get();
         EXPECT_EQ(t->tagPath, expected[i].tag);
         EXPECT_EQ(t->instanceName, expected[i].name);
         EXPECT_EQ(t->index.value(), expected[i].index);
         EXPECT_EQ(t->isUnnamed, expected[i].unnamed);
         EXPECT_EQ(t->isPlaceholder, expected[i].placeholder);
-        EXPECT_EQ(t->dataBlob.value(), expected[i].blob);
         EXPECT_EQ(t->formatVersion, 3);
+        if (expected[i].catchAll) {
+            ASSERT_NE(CatchAll(data, i), nullptr) << i;
+            EXPECT_EQ(CatchAll(data, i)->dataBlob.value(), expected[i].blob);
+        }
     }
+    EXPECT_NE(dynamic_cast<const TemplateONCC*>(data.instances().at(3).get()), nullptr);
     // The placeholder is not read at all: its fields were never laid out.
     EXPECT_EQ(CatchAll(data, 2)->index.offsetFor(3), -1);
     // The TXMP checksum is wrong for PC 1.1: one advisory for the two TXMP instances.
@@ -203,7 +210,7 @@ TEST(InstanceLoading, BinaTagPathsComeFromTheSubTagInTheRightPool)
         const Loaded loaded = Load(path);
         ASSERT_EQ(loaded.data->loadStage(), 8) << c.what;
         EXPECT_EQ(loaded.err, advisories) << c.what;
-        // Without a class for them, the instances stay BINA instances.
+        // No class knows the BINA checksum 0x1: the instances stay catch-alls tagged BINA.
         for (const auto& t : loaded.data->instances())
             EXPECT_EQ(t->tagPath, "BINA") << c.what;
     }

@@ -136,8 +136,9 @@ TEST(TemplateFactory, RowsWithoutAClassYetGiveCatchAllsTaggedAsTheInstance)
     std::set<std::string> unsupported, checksum;
     CaptureStreams capture;
     EXPECT_EQ(Describe(CreateTemplateForTagPath("ABNA", "a", 1, 0x1234, unsupported, checksum)), "catch-all ABNA");
+    // WEAP objects have no class, so the object list's class reads them.
     EXPECT_EQ(Describe(CreateTemplateForTagPath("BINA/OBJC/WEAP", "b", 3, 0x15E11, unsupported, checksum)),
-              "catch-all BINA");
+              "BINA/OBJC");
     EXPECT_EQ(capture.err(), "");
     EXPECT_EQ(Describe(CreateTemplateForTagPath("TXMP", "t", 3, 0x891187581, unsupported, checksum)),
               "catch-all TXMP");

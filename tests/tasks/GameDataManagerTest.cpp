@@ -41,6 +41,15 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
+// A level of one texture, TXMPone, whose record is whole: a texture without sides or pixels, in
+// the 192-byte packet that levels store.
+GameDataFixture OneTexture()
+{
+    GameDataFixture fixture = LevelOf({"TXMP"});
+    fixture.instances[0].data = FixtureBytes(184, 0);
+    return fixture;
+}
+
 const std::string kSeparator = "--------------------------------\n";
 const std::string kNoMatch = "Failed to find any instances with the specified filter(s).\n";
 
@@ -98,7 +107,11 @@ TEST(GameDataManager, SeparatorsStandBetweenReports)
 {
     TempFolder folder;
     const std::string a = WriteLevel(folder.path(), "a", LevelOf({"TXMP"}));
-    const std::string b = WriteLevel(folder.path(), "b", LevelOf({"ONCC"}));
+    // A whole character class record (3224 bytes with its header) and the 8 bytes that pad it
+    // to a multiple of 32 on disk.
+    GameDataFixture character = LevelOf({"ONCC"});
+    character.instances[0].data = FixtureBytes(3224, 0);
+    const std::string b = WriteLevel(folder.path(), "b", character);
     {
         // The missing first file prints no report, so the only separator precedes the third.
         const TaskOutput run = RunTask({folder.file("missing.dat"), a, b}, 3, TaskId::Info);
@@ -117,7 +130,7 @@ TEST(GameDataManager, SeparatorsStandBetweenReports)
         EXPECT_EQ(run.out, "Opened " + a + ".\nOpened " + b + ".\n"
                            "Printing filtered instance list for a.dat.\n"
                            "Printing filtered instance list for b.dat.\n"
-                           "ONCCone (#0) (size in memory: 32 bytes)\n");
+                           "ONCCone (#0) (size in memory: 3224 bytes)\n");
     }
 }
 
@@ -152,7 +165,7 @@ TEST(GameDataManager, NoMatchLineOnlyForInstanceTasksOverLoadedFiles)
 TEST(GameDataManager, FieldListingOfAWholeLevelNeedsAFilter)
 {
     TempFolder folder;
-    const std::string level = WriteLevel(folder.path(), "a", LevelOf({"TXMP"}));
+    const std::string level = WriteLevel(folder.path(), "a", OneTexture());
     ListSettings list;
     list.listFields = true;
     const TaskOutput run = RunTask({level}, 9, TaskId::List, FilterSettings{}, list);
@@ -164,7 +177,7 @@ TEST(GameDataManager, FieldListingOfAWholeLevelNeedsAFilter)
 TEST(GameDataManager, InstanceFilesListTheirFieldsWithoutAFilter)
 {
     TempFolder folder;
-    GameDataFixture fixture = LevelOf({"TXMP"});
+    GameDataFixture fixture = OneTexture();
     fixture.withAux = true;
     const std::string path = folder.file("one.oni");
     WriteFixtureFile(path, fixture.build());
@@ -174,13 +187,15 @@ TEST(GameDataManager, InstanceFilesListTheirFieldsWithoutAFilter)
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("Printing instance list with field values for one.oni.\nTXMPone (#0)"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("  index: 0\n  level: 0\n  data blob: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  index: 0\n  level: 0\n  name (unused): \n  texture format flags: \n  width: 0\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(GameDataManager, DispatcherErrors)
 {
     TempFolder folder;
-    const std::string level = WriteLevel(folder.path(), "a", LevelOf({"TXMP"}));
+    const std::string level = WriteLevel(folder.path(), "a", OneTexture());
     EXPECT_EQ(RunTask({}, 9, TaskId::List).err,
               "Error: GameDataManager was asked to perform an operation before any game data files were opened.\n");
     const TaskOutput none = RunTask({level}, 9, TaskId::None);

@@ -1,0 +1,23 @@
+// A BINA instance: a container whose packet holds only the size and the position of its aux
+// data, which lies in the raw file (Windows alpha 6, PC 1.0, Mac beta 4), in the separate file
+// (PC 1.1, PlayStation 2) or in the aux block of an instance file. The base of every BINA
+// sub-template; a plain BINA reads no aux data.
+#pragma once
+
+#include "model/Template.h"
+
+class TemplateBINA : public Template {
+public:
+    TemplateBINA(std::string tagPath, std::string instanceName, int formatVersion);
+    ~TemplateBINA() override;
+
+    // The aux data starts at "aux data offset" of the pool that the loader hands over.
+    uint64_t getAuxDataOffset() override;
+    // PC 1.1 and PlayStation 2 keep the aux data in the separate file.
+    bool isRawDataInSep() override;
+
+    FieldSize32 auxDataSize;
+    FieldOffset auxDataOffset;
+};
+
+std::unique_ptr<Template> createTemplateBINA(const std::string& instanceName, int formatVersion);

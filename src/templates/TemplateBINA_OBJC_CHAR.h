@@ -1,0 +1,64 @@
+// A list of character placements (objects of kind "CHAR"): for each character its class,
+// weapon, event scripts, AI profiles, items carried and dropped, team, and alert and pursuit
+// behaviour. Windows alpha 6 has two shorter records of its own.
+#pragma once
+
+#include "templates/TemplateBINA_OBJC.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TemplateBINA_OBJC_CHAR : public TemplateBINA_OBJC {
+public:
+    // Bytes of one object, not counting its size word.
+    static constexpr uint32_t retailRecordSize = 544;
+    static constexpr uint32_t alpha6ShortRecordSize = 448; // no defeat, out of ammo, no path scripts
+    static constexpr uint32_t alpha6LongRecordSize = 480;  // no out of ammo, no path scripts
+    // Orders one object takes: its size word, its head and its 42 body fields.
+    static constexpr int32_t ordersPerObject = 52;
+
+    TemplateBINA_OBJC_CHAR(std::string instanceName, int formatVersion);
+    ~TemplateBINA_OBJC_CHAR() override;
+
+    // Creates the fields of count objects, every one laid out with the record that the last
+    // object's size selects; a size that fits no record of the variant is refused and no
+    // object field is created. A size of 0 (a sample) is not tested.
+    void buildVariableWidthArray(uint32_t count, uint32_t lastSize, ByteView pool) override;
+
+    // A flag set or type-code set of the objects, built once and shared by every list.
+    struct ValueTable {
+        IdValueMap values;
+        IdNameMap names;
+    };
+    const ValueTable& characterFlags;
+    const ValueTable& jobTypes;
+    const ValueTable& teams;
+    const ValueTable& alertLevels;
+    const ValueTable& pursuitModes;
+    const ValueTable& pursuitLostBehaviours;
+
+    // The body fields of the objects, one array per field position in record order within each
+    // class, object i at index i.
+    static constexpr size_t textCount = 11;  // "character class" to "no path script"
+    static constexpr size_t codeCount = 11;  // "job type", "team", the alerts and pursuits
+    static constexpr size_t shortCount = 16; // "patrol path ID" to "unused item (drop)"
+    static constexpr size_t wordCount = 2;   // "clip percentage", "alarm groups"
+    struct Bodies {
+        std::vector<FieldFlagSet32> characterFlags;
+        std::array<std::vector<FieldString>, textCount> texts;
+        std::vector<FieldS32> healthDelta;
+        std::array<std::vector<FieldTypeCode32>, codeCount> codes;
+        std::array<std::vector<FieldU16>, shortCount> idsAndItems;
+        std::array<std::vector<FieldU32>, wordCount> words;
+    };
+    Bodies bodies;
+
+private:
+    void reserveBodies(uint32_t count);
+};
+
+std::unique_ptr<Template> createTemplateBINA_OBJC_CHAR(const std::string& instanceName, int formatVersion);
