@@ -14,6 +14,7 @@
 #include "templates/TemplatePNTA.h"
 #include "templates/TemplateSNDD.h"
 #include "templates/TemplateTRAC.h"
+#include "templates/TemplateTRAM.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
 #include "templates/TemplateTRCM.h"
@@ -124,7 +125,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("SUBT"),
     Unsupported("StNA"),
     Row("TRAC", {0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F}, createTemplateTRAC),
-    Row("TRAM", {0xF805FB2B4, 0x107E3CC918, 0x107E3CC918, 0x107E3CC918, 0}),
+    Row("TRAM", {0xF805FB2B4, 0x107E3CC918, 0x107E3CC918, 0x107E3CC918, 0}, createTemplateTRAM),
     Row("TRAS", {0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930}, createTemplateTRAS),
     Row("TRBS", {0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239}, createTemplateTRBS),
     Row("TRCM", {0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E}, createTemplateTRCM),

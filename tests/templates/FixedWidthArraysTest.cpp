@@ -395,8 +395,9 @@ TEST(FixedWidthArrays, LoadFromALevelFileWithTheirLinksResolved)
     fixture.instances = {
         {"TRAC", "TRACbase", 0, Bytes().zeros(24).data},
         {"TRAC", "TRACkonoko", 0, collection.data},
-        {"TRAM", "TRAMidle", 0, {1}},
-        {"TRAM", "TRAMrun", 0, {1}},
+        // Animations of no frames: a whole record of zeros and no raw data.
+        {"TRAM", "TRAMidle", 0, Bytes().zeros(392 - 8).data},
+        {"TRAM", "TRAMrun", 0, Bytes().zeros(392 - 8).data},
         {"PNTA", "PNTAbox", 0, points.data},
     };
     fixture.templates = {{0xF26E9FB2F, "TRAC", 2}, {0x37676C, "PNTA", 1}};
