@@ -33,12 +33,6 @@ void GameDataManager::printTypeCodeNames()
     reportNotBuilt("The list of type code names");
 }
 
-int GameDataManager::exportBinary(GameData&, const std::string&, bool, const std::string&)
-{
-    reportNotBuilt("The \".onix\" export");
-    return 0;
-}
-
 int GameDataManager::exportGraphics(GameData&, const std::string&, const std::string&)
 {
     reportNotBuilt("The PNG export");
