@@ -481,3 +481,96 @@ TEST_F(InstanceExport, AnAlpha6CharacterClassIsWrittenInTheRetailRecord)
     }
     EXPECT_GT(compared, 100);
 }
+
+TEST_F(InstanceExport, WhatIsNotExportedAndWhy)
+{
+    GameDataFixture level;
+    level.variant = Variant::PC11;
+    level.instances = {
+        {"TXMP", "TXMPlater", kPlaceholder, {}},
+        {"TRBS", "TRBSlost", 0, BodySet({99, kNoLink, kNoLink, kNoLink, kNoLink})},
+    };
+    const std::string path = writeLevel(level);
+    const std::string heading = "Opened " + path + ".\nExporting instance(s) from level.dat which match the filter.\n";
+    const std::string noMatch = "Failed to find any instances with the specified filter(s).\n";
+
+    // A matching placeholder is passed over without a word.
+    Run run = exportFrom(path, NameFilter("TXMPlater"));
+    EXPECT_EQ(run.out, heading + noMatch);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(written("TXMPlater"), "<missing>");
+
+    // A link to an index without an instance is reported and written unused.
+    run = exportFrom(path, NameFilter("TRBSlost"));
+    EXPECT_EQ(run.err, "Error: Failed to look up index num 99.\n");
+    const auto lost = reload("TRBSlost");
+    ASSERT_EQ(lost.data->loadStage(), 8) << lost.err;
+    EXPECT_EQ(Summary(*lost.data), (std::vector<std::string>{"TRBS TRBSlost - - - - -"}));
+
+    // Instance files are not exported from.
+    GameDataFixture instanceFile = level;
+    instanceFile.withAux = true;
+    instanceFile.aux = {0};
+    const std::string oni = temp.write("one.oni", instanceFile.build());
+    run = exportFrom(oni, NameFilter("TRBSlost"), "again");
+    EXPECT_EQ(run.out, "Opened " + oni + ".\n" + noMatch);
+    EXPECT_EQ(run.err, "Advisory: You can only export instances from level data files.\n");
+    EXPECT_EQ(written("again"), "<missing>");
+
+    // A file that did not load is passed over.
+    run = exportFrom(temp.write("broken.dat", std::string_view("short")), NameFilter("-"));
+    EXPECT_EQ(run.out.find("Exporting"), std::string::npos) << run.out;
+}
+
+TEST_F(InstanceExport, AFileAboveTheSizeLimitIsNotWritten)
+{
+    // Two unnamed blocks of 6,000,000 bytes make the first file 12,000,264 bytes long; the
+    // export goes on with the next instance.
+    GameDataFixture level;
+    level.variant = Variant::PC11;
+    level.instances = {
+        {"TRBS", "TRBSbig", 0, BodySet({1, 2, kNoLink, kNoLink, kNoLink})},
+        {"AKEV", "", kUnnamed, FixtureBytes(6000000, 0x5A)},
+        {"AKEV", "", kUnnamed, FixtureBytes(6000000, 0xA5)},
+        {"TRBS", "TRBSsmall", 0, BodySet({kNoLink, kNoLink, kNoLink, kNoLink, kNoLink})},
+    };
+    const std::string path = writeLevel(level);
+    const Run run = exportFrom(path, NameFilter("TRBS-"));
+    EXPECT_EQ(run.out, "Opened " + path + ".\nExporting instance(s) from level.dat which match the filter.\n"
+                       "Exporting TRBSbig...\nExporting TRBSsmall...\nWrote instance to " +
+                           temp.file("TRBSsmall.onix") + ".\n");
+    EXPECT_EQ(run.err, "Error: Did not write file because its size of 11.44 MiB exceeded the safety threshold of "
+                       "9.54 MiB.\n");
+    EXPECT_EQ(written("TRBSbig"), "<missing>");
+
+    auto opened = OpenGameData(path, 9);
+    ASSERT_EQ(opened.data->loadStage(), 8);
+    EXPECT_EQ(BuildInstanceFile(*opened.data, 0).size(), 12000264u);
+}
+
+TEST_F(InstanceExport, PlayStation2SoundsAreSkipped)
+{
+    GameDataFixture level;
+    level.variant = Variant::PS2;
+    level.instances = {
+        {"SNDD", "SNDDps2", 0, Bytes().u32(0).u16(1).u16(7).u32(3).u32(0).data},
+        {"TXMP", "TXMPps2", 0, FixtureBytes(24, 0x11)},
+    };
+    const std::string disc = temp.file("disc");
+    WriteDiscFolder(disc, {
+                              DiscFile("level1_Final", "dat", level.build()),
+                              DiscFile("level1_Final", "raw", {0}),
+                              DiscFile("level1_Final", "sep", {0}),
+                              DiscFile("level1_palette", "pal", {0}),
+                          });
+    WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 1, {{7, 3, 0}}, {}, {1, 2, 3});
+
+    const Run run = exportFrom(joinPath(disc, "1"), NameFilter("-"));
+    EXPECT_EQ(run.err, "Advisory: Exporting PlayStation 2 sound data to instance files is not yet supported; "
+                       "skipping \"SNDDps2\".\n");
+    EXPECT_EQ(run.out.find("Exporting SNDDps2"), std::string::npos) << run.out;
+    EXPECT_EQ(written("SNDDps2"), "<missing>");
+    const auto texture = reload("TXMPps2");
+    ASSERT_EQ(texture.data->loadStage(), 8) << texture.err;
+    EXPECT_EQ(texture.data->formatVersion(), 1);
+}
