@@ -39,6 +39,8 @@ constexpr uint64_t kDataOffsetBias = 8;
 constexpr uint64_t kAuxDataStart = 32;
 constexpr int32_t kUnnamedFlag = 1;
 constexpr int32_t kPlaceholderFlag = 2;
+// Files above this many bytes are not written.
+constexpr uint64_t kInstanceFileSizeLimit = 10000000;
 
 uint64_t Align32(uint64_t n)
 {

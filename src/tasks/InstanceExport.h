@@ -9,9 +9,6 @@
 
 class GameData;
 
-// Files above this many bytes are not written.
-constexpr uint64_t kInstanceFileSizeLimit = 10000000;
-
 // The bytes of the instance file whose main instance has the descriptor index mainIndex (it
 // must exist and not be a placeholder). Lays out and converts the instances it writes, stores
 // their IDs in their "index (for writing)" fields and gives their links the IDs of their
