@@ -150,11 +150,6 @@ private:
     };
 
     Template& instance(uint32_t index) const { return *instances_[index]; }
-    bool has(uint32_t index, Mark mark) const
-    {
-        const auto found = marks_.find(index);
-        return found != marks_.end() && (found->second & mark) != 0;
-    }
     // Sets the mark; false when it was already set.
     bool mark(uint32_t index, Mark mark)
     {
