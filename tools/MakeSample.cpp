@@ -4,14 +4,17 @@
 //   pellim_sample FOLDER [INSTANCES [RAW_BYTES]]
 //
 // Without counts the level holds a few dozen instances of several tags (TXMP, OBAN, AKEV, SUBT,
-// WMDD and one ONLV), among them unnamed instances and placeholders. With counts it holds that many instances, in the same mix of
-// tags, and a raw data file of that many bytes (shared out among the instances), for
-// benchmarks.
+// WMDD and one ONLV), among them unnamed instances and placeholders. With counts it holds that
+// many instances, in the same mix of tags, and a raw data file of that many bytes, for
+// benchmarks. The raw data is shared out among the textures: each is a small texture in one of
+// a few pixel formats whose pixels fill as much of its share as a power-of-two size allows.
 #include "fixtures/FixtureWriter.h"
+#include "images/TextureFormat.h"
 #include "support/FileHandle.h"
 #include "support/PathText.h"
 #include "support/Platform.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -43,13 +46,69 @@ bool ParseCount(const char* text, uint64_t& value)
     return error == std::errc() && end == view.data() + view.size();
 }
 
-// Instance data: where its part of the raw data lies and how long it is, padded so that the
-// packet fills 32 bytes.
-FixtureBytes InstanceData(uint32_t rawOffset, uint32_t rawSize)
+// The data of an instance of the other tags, which the tool keeps as raw bytes: its packet
+// fills 32 bytes.
+FixtureBytes PlainInstanceData()
+{
+    return FixtureBytes(24, 0);
+}
+
+// The textures take these formats in turn, every other one with mipmaps.
+constexpr TextureFormat kTextureFormats[] = {TextureFormat::RGB555, TextureFormat::ARGB4444, TextureFormat::ARGB8888,
+                                             TextureFormat::DXT1};
+constexpr size_t kTextureFormatCount = sizeof kTextureFormats / sizeof kTextureFormats[0];
+constexpr uint32_t kHasMipmaps = 0x1;
+// No texture starts at offset 0 of the raw file: that offset sends the reader to the separate
+// file.
+constexpr uint64_t kRawLead = 32;
+constexpr uint64_t kLargestTexture = 8 * 1024 * 1024;
+
+struct SampleTexture {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint32_t flags = 0;
+    uint32_t code = 0;
+};
+
+uint64_t TextureBytes(const SampleTexture& texture)
+{
+    uint64_t total = 0;
+    for (const TextureLevel& level :
+         TextureLevels(texture.code, texture.width, texture.height, (texture.flags & kHasMipmaps) != 0))
+        total += level.byteCount;
+    return total;
+}
+
+// The largest texture of the format, square or twice as wide as high, whose pixels fit the
+// budget; no sides at all when not even 1 x 1 fits.
+SampleTexture FittingTexture(size_t number, uint64_t budget)
+{
+    SampleTexture texture;
+    texture.code = static_cast<uint32_t>(kTextureFormats[number % kTextureFormatCount]);
+    texture.flags = number % 2 == 1 ? kHasMipmaps : 0;
+    SampleTexture larger = texture;
+    larger.width = larger.height = 1;
+    budget = std::min(budget, kLargestTexture);
+    while (larger.width <= 4096 && TextureBytes(larger) <= budget) {
+        texture = larger;
+        if (larger.width == larger.height)
+            larger.width = static_cast<uint16_t>(larger.width * 2);
+        else
+            larger.height = larger.width;
+    }
+    return texture;
+}
+
+// A PC 1.1 texture record after its 8-byte header, padded to the 192-byte packet that levels
+// store.
+FixtureBytes TextureData(const SampleTexture& texture, uint32_t rawOffset)
 {
     Bytes data;
-    data.u32(rawOffset).u32(rawSize).zeros(16);
-    return data.data;
+    data.zeros(128).u32(texture.flags).u16(texture.width).u16(texture.height).u32(texture.code);
+    data.u32(0).u32(0);                          // no animation, no environment map
+    data.u32(texture.width ? rawOffset : 0).u32(0); // the pixels lie in the raw file
+    data.zeros(12);                              // material type, OpenGL name and flags
+    return data.zeros(184 - data.size()).data;
 }
 
 // The mix of tags, then one level record: instanceCount instances in all.
@@ -59,7 +118,11 @@ GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sampl
     level.variant = Variant::PC11;
     level.instances.reserve(instanceCount);
     const uint64_t mixed = instanceCount - 1;
-    const uint64_t rawShare = mixed ? rawBytes / mixed : 0;
+    uint64_t textureCount = 0;
+    for (uint64_t i = 0; i < mixed; ++i)
+        textureCount += std::string_view(kMix[i % kMixSize].tag) == "TXMP";
+    const uint64_t rawShare = textureCount && rawBytes > kRawLead ? (rawBytes - kRawLead) / textureCount : 0;
+    uint64_t textureNumber = 0;
     for (uint64_t i = 0; i < mixed; ++i) {
         const TagMix& mix = kMix[i % kMixSize];
         FixtureInstance instance;
@@ -70,13 +133,19 @@ GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sampl
             instance.flags = kUnnamed;
         if (sample && (i == 9 || i == 17))
             instance.flags = kPlaceholder;
-        instance.data = InstanceData(static_cast<uint32_t>(i * rawShare), static_cast<uint32_t>(rawShare));
+        if (instance.tag == "TXMP") {
+            const uint64_t rawOffset = kRawLead + textureNumber * rawShare;
+            instance.data = TextureData(FittingTexture(textureNumber, rawShare), static_cast<uint32_t>(rawOffset));
+            ++textureNumber;
+        } else {
+            instance.data = PlainInstanceData();
+        }
         level.instances.push_back(std::move(instance));
     }
     FixtureInstance record;
     record.tag = "ONLV";
     record.name = "ONLVsample_level";
-    record.data = InstanceData(0, 0);
+    record.data = PlainInstanceData();
     level.instances.push_back(std::move(record));
     return level;
 }

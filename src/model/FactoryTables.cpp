@@ -4,15 +4,31 @@
 #include "templates/TemplateBINA_OBJC.h"
 #include "templates/TemplateBINA_OBJC_CHAR.h"
 #include "templates/TemplateBINA_OBJC_CMBT.h"
+#include "templates/TemplateBINA_OBJC_MELE.h"
 #include "templates/TemplateBINA_PAR3.h"
 #include "templates/TemplateCBPI.h"
 #include "templates/TemplateCBPM.h"
+#include "templates/TemplateIDXA.h"
 #include "templates/TemplateM3GM.h"
 #include "templates/TemplateONCC.h"
+#include "templates/TemplatePNTA.h"
 #include "templates/TemplateSNDD.h"
+#include "templates/TemplateTRAC.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"
 #include "templates/TemplateTRCM.h"
+#include "templates/TemplateTRGA.h"
+#include "templates/TemplateTRIA.h"
+#include "templates/TemplateTRMA.h"
+#include "templates/TemplateTRSC.h"
+#include "templates/TemplateTRTA.h"
+#include "templates/TemplateTSFF.h"
+#include "templates/TemplateTSFL.h"
+#include "templates/TemplateTSFT.h"
+#include "templates/TemplateTSGA.h"
+#include "templates/TemplateTXCA.h"
+#include "templates/TemplateTXMP.h"
+#include "templates/TemplateVCRA.h"
 
 #include <algorithm>
 
@@ -61,7 +77,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("FXLF"),
     Unsupported("FXSA"),
     Unsupported("HPge"),
-    Row("IDXA", {0x2708F, 0x2708F, 0x2708F, 0x2708F, 0x2708F}),
+    Row("IDXA", {0x2708F, 0x2708F, 0x2708F, 0x2708F, 0x2708F}, createTemplateIDXA),
     Unsupported("IGHH"),
     Unsupported("IGPA"),
     Unsupported("IGPG"),
@@ -97,7 +113,7 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("OTIT"),
     Unsupported("OTLF"),
     Unsupported("PLEA"),
-    Row("PNTA", {0x37676C, 0x37676C, 0x37676C, 0x37676C, 0x37676C}),
+    Row("PNTA", {0x37676C, 0x37676C, 0x37676C, 0x37676C, 0x37676C}, createTemplatePNTA),
     Unsupported("PSUI"),
     Unsupported("PSpL"),
     Unsupported("PSpc"),
@@ -106,32 +122,32 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("SND_"),
     Unsupported("SUBT"),
     Unsupported("StNA"),
-    Row("TRAC", {0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F}),
+    Row("TRAC", {0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F, 0xF26E9FB2F}, createTemplateTRAC),
     Row("TRAM", {0xF805FB2B4, 0x107E3CC918, 0x107E3CC918, 0x107E3CC918, 0}),
     Row("TRAS", {0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930, 0x1FA21A930}, createTemplateTRAS),
     Row("TRBS", {0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239, 0x2A2924239}, createTemplateTRBS),
     Row("TRCM", {0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E, 0x2392DE054E}, createTemplateTRCM),
     Unsupported("TREX"),
-    Row("TRGA", {0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8}),
+    Row("TRGA", {0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8, 0x5206B20F8}, createTemplateTRGA),
     Unsupported("TRGE"),
-    Row("TRIA", {0xAC482, 0xAC482, 0xAC482, 0xAC482, 0xAC482}),
+    Row("TRIA", {0xAC482, 0xAC482, 0xAC482, 0xAC482, 0xAC482}, createTemplateTRIA),
     Unsupported("TRIG"),
-    Row("TRMA", {0x599DE6D57, 0x599DE6D57, 0x599DE6D57, 0x599DE6D57, 0x599DE6D57}),
-    Row("TRSC", {0x599786B17, 0x599786B17, 0x599786B17, 0x599786B17, 0x599786B17}),
-    Row("TRTA", {0x759E8, 0x759E8, 0x759E8, 0x759E8, 0x759E8}),
-    Row("TSFF", {0x59988945B, 0xA8A6C488A, 0x59988945B, 0xA8A6C488A, 0xA8A6C488A}),
-    Row("TSFL", {0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29}),
-    Row("TSFT", {0x12C69F9DB1, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA8D6017}),
-    Row("TSGA", {0x2A4E98, 0x2A4E98, 0x2A4E98, 0x2A4E98, 0x22DCA8}),
+    Row("TRMA", {0x599DE6D57, 0x599DE6D57, 0x599DE6D57, 0x599DE6D57, 0x599DE6D57}, createTemplateTRMA),
+    Row("TRSC", {0x599786B17, 0x599786B17, 0x599786B17, 0x599786B17, 0x599786B17}, createTemplateTRSC),
+    Row("TRTA", {0x759E8, 0x759E8, 0x759E8, 0x759E8, 0x759E8}, createTemplateTRTA),
+    Row("TSFF", {0x59988945B, 0xA8A6C488A, 0x59988945B, 0xA8A6C488A, 0xA8A6C488A}, createTemplateTSFF),
+    Row("TSFL", {0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29, 0x8DE29}, createTemplateTSFL),
+    Row("TSFT", {0x12C69F9DB1, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA91DEEA, 0x16BA8D6017}, createTemplateTSFT),
+    Row("TSGA", {0x2A4E98, 0x2A4E98, 0x2A4E98, 0x2A4E98, 0x22DCA8}, createTemplateTSGA),
     Unsupported("TStr"),
     Unsupported("TURR"),
     Row("TXAN", {0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387}),
-    Row("TXCA", {0x9141A, 0x9141A, 0x9141A, 0x9141A, 0x9141A}),
+    Row("TXCA", {0x9141A, 0x9141A, 0x9141A, 0x9141A, 0x9141A}, createTemplateTXCA),
     Unsupported("TXMA"),
     Unsupported("TXMB"),
-    Row("TXMP", {0x891187581, 0x891187581, 0x8911EEB5F, 0x8911EEB5F, 0x98E2E2E01}),
+    Row("TXMP", {0x891187581, 0x891187581, 0x8911EEB5F, 0x8911EEB5F, 0x98E2E2E01}, createTemplateTXMP),
     Unsupported("TxtC"),
-    Row("VCRA", {0x54739, 0x54739, 0x54739, 0x54739, 0x54739}),
+    Row("VCRA", {0x54739, 0x54739, 0x54739, 0x54739, 0x54739}, createTemplateVCRA),
     Unsupported("WMCL"),
     Unsupported("WMDD"),
     Unsupported("WMMB"),
@@ -155,7 +171,7 @@ constexpr FactoryEntry binaObjcTable[] = {
     Unsupported("DOOR"),
     Unsupported("FLAG"),
     Unsupported("FURN"),
-    Row("MELE", {0, 0, 0, 0, 0}),
+    Row("MELE", {0, 0, 0, 0, 0}, createTemplateBINA_OBJC_MELE),
     Unsupported("NEUT"),
     Unsupported("PART"),
     Unsupported("PATR"),

@@ -80,9 +80,11 @@ bool GameData::createInstances()
     uint64_t claimedNameBytes = 0;
     // Likewise the bytes that templates copy out of the file and its companions: many small
     // packets that all point at one large stretch of raw data (or at none) could otherwise make
-    // a file of a megabyte ask for gigabytes.
-    const uint64_t heldLimit = fileSize + rawBytes_.size() + separateBytes_.size() + auxBytes_.size()
+    // a file of a megabyte ask for gigabytes. Some templates copy a window and trim it once all
+    // instances are read, so the limit leaves room: twice what the files hold, and 64 MiB.
+    const uint64_t filesHold = fileSize + rawBytes_.size() + separateBytes_.size() + auxBytes_.size()
                                + paletteBytes_.size() + ps2SoundRaw_.size() + ps2SoundSeparate_.size();
+    const uint64_t heldLimit = 2 * filesHold + (uint64_t{64} << 20);
     uint64_t heldBytes = 0;
 
     instances_.reserve(instanceDescriptors_.size());
@@ -162,8 +164,8 @@ bool GameData::createInstances()
             heldBytes += OwnedFieldBytes(*instance);
             if (heldBytes > heldLimit) {
                 ReportError("Instance " + Quote(name)
-                            + " holds data that, with the data of the instances before it, is more than the file and "
-                              "its companion files hold.");
+                            + " holds data that, with the data of the instances before it, is far more than the file "
+                              "and its companion files hold.");
                 return false;
             }
         }

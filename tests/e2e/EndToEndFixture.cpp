@@ -14,6 +14,33 @@
 
 namespace {
 
+// Pixel data of the texture TXMPbrick: 2 x 2 "RGB555" pixels at offset 8 of the raw file (or of
+// the aux block of an instance file).
+constexpr uint32_t kBrickPixelsAt = 8;
+const FixtureBytes kBrickPixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
+
+FixtureBytes RawWithBrickPixels()
+{
+    Bytes raw;
+    raw.zeros(kBrickPixelsAt).append(kBrickPixels);
+    return raw.data;
+}
+
+// TXMPbrick's record after its 8-byte header, in the variant's layout, padded to a packet of
+// 192 bytes as levels store them.
+FixtureBytes BrickTexture(Variant variant)
+{
+    Bytes record;
+    record.zeros(128).u32(0).u16(2).u16(2); // unused name, flags, width, height
+    if (variant == Variant::PS2)
+        record.u32(0); // palette index
+    record.u32(1).u32(0).u32(0).u32(kBrickPixelsAt).u32(0); // RGB555, no animation or envmap, raw offset
+    if (variant != Variant::WinA6 && variant != Variant::PC10)
+        record.u32(0); // material type
+    record.u32(0).u32(0);
+    return record.zeros(184 - record.size()).data;
+}
+
 GameDataFixture FourInstances(Variant variant)
 {
     GameDataFixture level;
@@ -24,7 +51,7 @@ GameDataFixture FourInstances(Variant variant)
     const size_t recordAfterHeader = (variant == Variant::WinA6 ? 2456 : 3224) - 8;
     const size_t characterData = recordAfterHeader + 8;
     level.instances = {
-        {"TXMP", "TXMPbrick", 0, FixtureBytes(24, 0x11)},
+        {"TXMP", "TXMPbrick", 0, BrickTexture(variant)},
         {"TXMP", "TXMPlater", kPlaceholder, {}},
         {"ONCC", "ONCCkonoko", 0, FixtureBytes(characterData, 0x22)},
         {"AKEV", "", kUnnamed, FixtureBytes(8, 0x33)},
@@ -35,7 +62,7 @@ GameDataFixture FourInstances(Variant variant)
 void WriteLevel(const std::string& base, Variant variant)
 {
     WriteFixtureFile(base + ".dat", FourInstances(variant).build());
-    WriteFixtureFile(base + ".raw", FixtureBytes{0});
+    WriteFixtureFile(base + ".raw", RawWithBrickPixels());
     WriteFixtureFile(base + ".sep", FixtureBytes{0});
 }
 
@@ -81,9 +108,9 @@ EndToEndFiles::EndToEndFiles()
 
     WriteDiscFolder(folder_.file("disc"), {
         DiscFile("level1_Final", "dat", FourInstances(Variant::PS2).build()),
-        DiscFile("level1_Final", "raw", {0}),
+        DiscFile("level1_Final", "raw", RawWithBrickPixels()),
         DiscFile("level1_Final", "sep", {0}),
-        DiscFile("level1_palette", "pal", {0}),
+        DiscFile("level1_palette", "pal", FixtureBytes(1024, 0)), // one palette
         DiscFile("readme", "txt", {0}),
     });
     WriteFixtureFile(folder_.file("disc/SOUNDS/LEVEL1/SOUND.DAT"), SoundTable({}));
@@ -91,6 +118,7 @@ EndToEndFiles::EndToEndFiles()
     GameDataFixture instanceFile = FourInstances(Variant::PC11);
     instanceFile.instances.resize(1);
     instanceFile.withAux = true;
+    instanceFile.aux = RawWithBrickPixels();
     WriteFixtureFile(folder_.file("one.oni"), instanceFile.build());
 
     write("aliases.txt", "# aliases for the tests\ngdf GameDataFolder\ndisc disc\n");

@@ -13,8 +13,9 @@
 //   disc/               a PlayStation 2 disc folder with level1_Final.dat and its companions
 //   one.oni             an instance file
 //   aliases.txt         "gdf" for GameDataFolder, "disc" for the disc folder
-// Every level holds the same four instances: TXMPbrick, a placeholder TXMPlater, ONCCkonoko (a
-// whole character class record of its variant) and an unnamed AKEV.
+// Every level holds the same four instances: TXMPbrick (a 2 x 2 texture whose pixels lie in the
+// raw file, or in the aux block of one.oni), a placeholder TXMPlater, ONCCkonoko (a whole
+// character class record of its variant) and an unnamed AKEV.
 class EndToEndFiles {
 public:
     EndToEndFiles();

@@ -3,11 +3,13 @@
 #include "e2e/EndToEndFixture.h"
 
 #include "cli/OptionTable.h"
+#include "support/Format.h"
 #include "support/PathText.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <system_error>
 
 namespace {
@@ -19,18 +21,25 @@ const std::string kSeparator = "--------------------------------\n";
 const std::string kCharacter = "ONCCkonoko (#2) (size in memory: 3,224 bytes)\n";
 const std::string kCharacterOfAlpha6 = "ONCCkonoko (#2) (size in memory: 2,456 bytes)\n";
 
+// The texture TXMPbrick takes its record (172 bytes in Windows alpha 6 and PC 1.0, 176 in Mac
+// beta 4 and PC 1.1, 180 on the PlayStation 2) and its 8 bytes of pixels.
+constexpr int kBrickSizeWinPC10 = 180;
+constexpr int kBrickSizeMacPC11 = 184;
+constexpr int kBrickSizePS2 = 188;
+
 // The list of the four instances every fixture level holds.
-std::string FullList(const std::string& name, const std::string& character = kCharacter)
+std::string FullList(const std::string& name, int brickSize = kBrickSizeMacPC11,
+                     const std::string& character = kCharacter)
 {
     return "Printing filtered instance list for " + name + ".\n"
-           "TXMPbrick (#0) (size in memory: 32 bytes)\n"
+           "TXMPbrick (#0) (size in memory: " + std::to_string(brickSize) + " bytes)\n"
            "TXMPlater (#1) (placeholder)\n" +
            character + "unnamed AKEV (#3) (size in memory: 16 bytes)\n";
 }
 
 const std::string kTexturesOfPC11 = "Opened pc11.dat.\n"
                                     "Printing filtered instance list for pc11.dat.\n"
-                                    "TXMPbrick (#0) (size in memory: 32 bytes)\n"
+                                    "TXMPbrick (#0) (size in memory: 184 bytes)\n"
                                     "TXMPlater (#1) (placeholder)\n";
 
 struct Case {
@@ -55,8 +64,9 @@ TEST(EndToEnd, InstanceListsOverEveryKindOfSource)
     const EndToEndFiles files;
     const Case cases[] = {
         {"Windows alpha 6 level", {"--list", "--source", "win.dat", "--filter-name", "-"},
-         kBanner + "Opened win.dat.\n" + FullList("win.dat", kCharacterOfAlpha6), "", 0},
-        {"PC 1.0 level", {"-l", "-s", "pc10.dat", "-fn", "-"}, kBanner + "Opened pc10.dat.\n" + FullList("pc10.dat"), "",
+         kBanner + "Opened win.dat.\n" + FullList("win.dat", kBrickSizeWinPC10, kCharacterOfAlpha6), "", 0},
+        {"PC 1.0 level", {"-l", "-s", "pc10.dat", "-fn", "-"},
+         kBanner + "Opened pc10.dat.\n" + FullList("pc10.dat", kBrickSizeWinPC10), "",
          0},
         {"Mac beta 4 level", {"--list", "--source", "mac.dat", "--filter-index", "0-3"},
          kBanner + "Opened mac.dat.\n" + FullList("mac.dat"), "", 0},
@@ -75,7 +85,7 @@ TEST(EndToEnd, InstanceListsOverEveryKindOfSource)
          "", 0},
         {"PlayStation 2 disc folder", {"--list", "--source", "disc", "--filter-name", "-"},
          kBanner + "Opened " + NativePath("disc/1") + ".\nPlayStation 2 name lookup performed: real file name is level1_Final.dat.\n" +
-             FullList("level1_Final.dat"),
+             FullList("level1_Final.dat", kBrickSizePS2),
          "", 0},
         {"level tokens of a GameDataFolder and a disc folder",
          {"--alias", "aliases.txt", "--list", "--source", "@gdf10", "@disc1", "--filter-tag", "ONCC"},
@@ -87,8 +97,11 @@ TEST(EndToEnd, InstanceListsOverEveryKindOfSource)
          "", 0},
         {"instance file with its fields, no filter needed", {"--list", "--source", "one.oni", "--list-fields"},
          kBanner + "Opened one.oni.\nPrinting instance list with field values for one.oni.\n"
-                   "TXMPbrick (#0) (size in memory: 32 bytes)\n  index: 0\n  level: 0\n"
-                   "  data blob: 24 bytes of data (11 11 11 11 11 11 ...)\n\n",
+                   "TXMPbrick (#0) (size in memory: 184 bytes)\n  index: 0\n  level: 0\n  name (unused): \n"
+                   "  texture format flags: \n  width: 2\n  height: 2\n  compression format: RGB555\n"
+                   "  TXAN link: unused\n  envmap: unused\n  pixel data offset (raw): 0x8\n"
+                   "  pixel data offset (sep): 0x0\n  material type (runtime): 0x00000000\n"
+                   "  pixel data: 8 bytes of data (00 7C E0 03 1F 00 ...)\n\n",
          "", 0},
     };
     for (const Case& c : cases)
@@ -110,7 +123,7 @@ TEST(EndToEnd, WhatATaskFindsDoesNotChangeTheExitCode)
          kBanner + "Opened pc11.dat.\nPrinting raw tables for pc11.dat.\n-Template Descriptors-\n"
                    "template descriptor at 0xC8 (tag 0x414B4556):\n   template checksum: 0x0\n   tag: AKEV\n"
                    "   num used: 1\n\n-Instance Descriptors-\ninstance descriptor #3 at 0x7C:\n   tag: AKEV\n"
-                   "   data offset: 0xCC8 (abs. address 0xDA0)\n   name offset: 0x0\n   data size: 16 bytes\n"
+                   "   data offset: 0xD68 (abs. address 0xE40)\n   name offset: 0x0\n   data size: 16 bytes\n"
                    "   descriptor flags: unnamed\n\n",
          "", 0},
         {"template list across a disc and a folder",
@@ -119,8 +132,9 @@ TEST(EndToEnd, WhatATaskFindsDoesNotChangeTheExitCode)
                    "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"
                    "Printing template list for 3 files.\nAKEV: 0x0\nONCC: 0x0\nTXMP: 0x0\n",
          "", 0},
-        {"a task this build does not have", {"--compliance"}, kBanner,
-         "Error: The compliance report is not available in this build of Pellim.\n", 0},
+        {"no certified template with the tag", {"--knowledge", "--filter-tag", "ZZZZ"},
+         kBanner + "Printing knowledge of all certified game data templates.\n",
+         "Error: Failed to find any certified templates with the specified tag.\n", 0},
         {"export format in capitals", {"--export", "ONIX", "--source", "pc11.dat", "--filter-tag", "TXMP"},
          kBanner + "Opened pc11.dat.\n",
          "Error: Unrecognized export format \"ONIX\". Supported formats are \"onix\" and \"png\".\n", 1},
@@ -250,4 +264,63 @@ TEST(EndToEnd, InstanceExport)
                   kBanner + "Opened " + character + ".\nPrinting instance list for ONCCkonoko.onix.\n"
                             "ONCCkonoko (#0) (size in memory: 3,224 bytes)\n",
                   "", 0});
+}
+
+TEST(EndToEnd, CatalogueTasksOpenNoFile)
+{
+    const EndToEndFiles files;
+    const Case knowledge = {
+        "knowledge of one small template", {"--knowledge", "--filter-tag", "TRBS"},
+        kBanner + "Printing knowledge of all certified game data templates.\n"
+                  "-TRBS-\n"
+                  "Type  Field (main)         WinA6  PC1.0  MacB4  PC1.1  PS2\n"
+                  "----  -------------------  -----  -----  -----  -----  ---\n"
+                  "num   index                    0      0      0      0    0\n"
+                  "num   level                    4      4      4      4    4\n"
+                  "link  super-low LOD body       8      8      8      8    8\n"
+                  "link  low LOD body             C      C      C      C    C\n"
+                  "link  medium LOD body         10     10     10     10   10\n"
+                  "link  high LOD body           14     14     14     14   14\n"
+                  "link  super-high LOD body     18     18     18     18   18\n"
+                  "----  -------------------  -----  -----  -----  -----  ---\n"
+                  "      Size (decimal)          28     28     28     28   28\n"
+                  "      Field count              7      7      7      7    7\n",
+        "", 0};
+    Check(files, knowledge);
+
+    // The catalogue grows, so the compliance report is checked for its form: every row of
+    // the three tables is known, and sub-templates go by their whole path.
+    const ToolRun compliance = RunTool(files.folder(), {"--compliance"});
+    EXPECT_EQ(compliance.err, "");
+    EXPECT_EQ(compliance.exitCode, 0);
+    const std::string out = WithoutTime(compliance.out);
+    const std::string heading = kBanner + "Printing compliance info on game data templates.\n";
+    ASSERT_TRUE(out.starts_with(heading)) << out;
+    std::smatch counts;
+    const std::string report = out.substr(heading.size());
+    ASSERT_TRUE(std::regex_search(report, counts,
+                                  std::regex(R"(^  Fully certified templates: (\d+) out of 124 known \((\d+\.\d)%\)\n)")))
+        << report;
+    const double certified = std::stod(counts[1].str());
+    EXPECT_EQ(counts[2].str(), txt::format("{:.1f}", 100.0 * certified / 124.0));
+    const size_t supportedOnly = report.find("  Supported only: ");
+    ASSERT_NE(supportedOnly, std::string::npos);
+    EXPECT_NE(report.substr(0, supportedOnly).find("\n    TRBS\n"), std::string::npos);
+    EXPECT_NE(report.substr(0, supportedOnly).find("\n    BINA/OBJC/CHAR\n"), std::string::npos);
+    EXPECT_TRUE(report.ends_with("Certified = Template is fully implemented.\n"
+                                 "Supported = Template has some basic handling in place.\n"
+                                 "Note that unsupported and non-certified templates may still be exportable.\n"))
+        << report;
+
+    // The sound template's names, whatever other templates list around them.
+    const ToolRun flags = RunTool(files.folder(), {"--flags"});
+    EXPECT_TRUE(WithoutTime(flags.out).starts_with(kBanner + "Printing flag names for all certified templates.\n"));
+    EXPECT_NE(flags.out.find("\n-SNDD-\n  sound flags:\n    compressed\n    stereo\n"), std::string::npos)
+        << flags.out;
+    const ToolRun codes = RunTool(files.folder(), {"--typecodes"});
+    EXPECT_TRUE(
+        WithoutTime(codes.out).starts_with(kBanner + "Printing type code names for all certified templates.\n"));
+    EXPECT_NE(codes.out.find("\n-SNDD-\n  sound format:\n    linear PCM\n    MS ADPCM\n"), std::string::npos)
+        << codes.out;
+    EXPECT_EQ(flags.err + codes.err, "");
 }

@@ -41,6 +41,15 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
+// A level of one texture, TXMPone, whose record is whole: a texture without sides or pixels, in
+// the 192-byte packet that levels store.
+GameDataFixture OneTexture()
+{
+    GameDataFixture fixture = LevelOf({"TXMP"});
+    fixture.instances[0].data = FixtureBytes(184, 0);
+    return fixture;
+}
+
 const std::string kSeparator = "--------------------------------\n";
 const std::string kNoMatch = "Failed to find any instances with the specified filter(s).\n";
 
@@ -156,7 +165,7 @@ TEST(GameDataManager, NoMatchLineOnlyForInstanceTasksOverLoadedFiles)
 TEST(GameDataManager, FieldListingOfAWholeLevelNeedsAFilter)
 {
     TempFolder folder;
-    const std::string level = WriteLevel(folder.path(), "a", LevelOf({"TXMP"}));
+    const std::string level = WriteLevel(folder.path(), "a", OneTexture());
     ListSettings list;
     list.listFields = true;
     const TaskOutput run = RunTask({level}, 9, TaskId::List, FilterSettings{}, list);
@@ -168,7 +177,7 @@ TEST(GameDataManager, FieldListingOfAWholeLevelNeedsAFilter)
 TEST(GameDataManager, InstanceFilesListTheirFieldsWithoutAFilter)
 {
     TempFolder folder;
-    GameDataFixture fixture = LevelOf({"TXMP"});
+    GameDataFixture fixture = OneTexture();
     fixture.withAux = true;
     const std::string path = folder.file("one.oni");
     WriteFixtureFile(path, fixture.build());
@@ -178,13 +187,15 @@ TEST(GameDataManager, InstanceFilesListTheirFieldsWithoutAFilter)
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("Printing instance list with field values for one.oni.\nTXMPone (#0)"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("  index: 0\n  level: 0\n  data blob: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  index: 0\n  level: 0\n  name (unused): \n  texture format flags: \n  width: 0\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(GameDataManager, DispatcherErrors)
 {
     TempFolder folder;
-    const std::string level = WriteLevel(folder.path(), "a", LevelOf({"TXMP"}));
+    const std::string level = WriteLevel(folder.path(), "a", OneTexture());
     EXPECT_EQ(RunTask({}, 9, TaskId::List).err,
               "Error: GameDataManager was asked to perform an operation before any game data files were opened.\n");
     const TaskOutput none = RunTask({level}, 9, TaskId::None);

@@ -3,6 +3,7 @@
 #include "tasks/InstanceExport.h"
 
 #include "fixtures/OpenGameData.h"
+#include "images/TextureFormat.h"
 #include "model/GameData.h"
 #include "model/Template.h"
 #include "support/CaptureStreams.h"
@@ -10,6 +11,7 @@
 #include "support/OutputPolicies.h"
 #include "tasks/GameDataManager.h"
 #include "templates/TemplateSNDD.h"
+#include "templates/TemplateTXMP.h"
 #include "tasks/TaskFixtures.h"
 
 #include <gtest/gtest.h>
@@ -174,23 +176,23 @@ TEST_F(InstanceExport, ANamedInstanceWithoutLinksOrAuxData)
 {
     GameDataFixture level;
     level.variant = Variant::PC11;
-    level.instances = {{"TXMP", "TXMPbrick", 0, FixtureBytes(24, 0x11)}};
+    level.instances = {{"AKEV", "AKEVbrick", 0, FixtureBytes(24, 0x11)}};
     const std::string path = writeLevel(level);
 
-    const Run run = exportFrom(path, NameFilter("TXMPbrick"));
+    const Run run = exportFrom(path, NameFilter("AKEVbrick"));
     EXPECT_EQ(run.out, "Opened " + path + ".\nExporting instance(s) from level.dat which match the filter.\n"
-                       "Exporting TXMPbrick...\nWrote instance to " + temp.file("TXMPbrick.onix") + ".\n");
+                       "Exporting AKEVbrick...\nWrote instance to " + temp.file("AKEVbrick.onix") + ".\n");
     EXPECT_EQ(run.err, "");
 
     // 64 + 20 rounds up to the names at 96; 96 + 10 to the data at 128; its 32 bytes end at 160,
     // where the aux block begins with 32 zero bytes.
     Bytes expected;
     OnixHeader(expected, kPC10Checksum, 1, 128, 32, 96, 10, 160, 32);
-    Descriptor(expected, "TXMP", 8, 0, 32, 0);
-    expected.zeros(12).cstr("TXMPbrick").zeros(22);
+    Descriptor(expected, "AKEV", 8, 0, 32, 0);
+    expected.zeros(12).cstr("AKEVbrick").zeros(22);
     expected.u32(1).u32(0).append(FixtureBytes(24, 0x11));
     expected.zeros(32);
-    EXPECT_EQ(written("TXMPbrick"), Text(expected.data));
+    EXPECT_EQ(written("AKEVbrick"), Text(expected.data));
 }
 
 TEST_F(InstanceExport, LinkedInstancesGetTheIDsOfTheWrittenFile)
@@ -231,7 +233,7 @@ TEST_F(InstanceExport, AnUnnamedMainInstanceHasNoName)
     GameDataFixture level;
     level.variant = Variant::PC10;
     level.instances = {
-        {"TRGA", "TRGAgeometry", 0, FixtureBytes(8, 0x44)},
+        {"AKEV", "AKEVgeometry", 0, FixtureBytes(8, 0x44)},
         {"TRCM", "", kUnnamed, Body(3, {0, kNoLink, kNoLink})},
     };
     const Run run = exportFrom(writeLevel(level), IndexFilter(1, 1));
@@ -242,8 +244,8 @@ TEST_F(InstanceExport, AnUnnamedMainInstanceHasNoName)
     Bytes expected;
     OnixHeader(expected, kPC10Checksum, 2, 160, 128, 128, 13, 288, 8);
     Descriptor(expected, "TRCM", 8, 0, 128, kUnnamed);
-    Descriptor(expected, "TRGA", 0, 0, 0, kPlaceholder);
-    expected.zeros(24).cstr("TRGAgeometry").zeros(19);
+    Descriptor(expected, "AKEV", 0, 0, 0, kPlaceholder);
+    expected.zeros(24).cstr("AKEVgeometry").zeros(19);
     expected.append(WrittenBody(1, 3, {257, 0, 0}));
     expected.zeros(32);
     EXPECT_EQ(written("unnamed TRCM"), Text(expected.data));
@@ -384,6 +386,35 @@ TEST_F(InstanceExport, AuxDataOfSeveralInstancesFollowsTheData)
     ASSERT_EQ(loaded.data->instances().size(), 3u);
     EXPECT_EQ(loaded.data->instances()[2]->tagPath, "BINA/PAR3");
     EXPECT_EQ(loaded.data->instances()[2]->getRawDataSize(), 45u);
+}
+
+TEST_F(InstanceExport, ATexturesPixelsFollowTheAuxPadding)
+{
+    // A PC 1.1 texture of four RGB555 pixels, which lie at 16 in the separate file.
+    Bytes record;
+    record.zeros(128).u32(0).u16(2).u16(2).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
+    record.u32(0).u32(16).u32(0).u32(0).u32(0).zeros(8);
+    const FixtureBytes pixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
+    Bytes sep;
+    sep.zeros(16).append(pixels);
+    GameDataFixture level;
+    level.variant = Variant::PC11;
+    level.instances = {{"TXMP", "TXMPbrick", 0, record.data}};
+    const Run run = exportFrom(writeLevel(level, {0}, sep.data), NameFilter("TXMPbrick"));
+    EXPECT_EQ(run.err, "");
+
+    // In the PC 1.0 record of 172 bytes at 128, the pixels 32 bytes after the aux block at 320.
+    const std::string bytes = written("TXMPbrick");
+    ASSERT_EQ(bytes.size(), 320u + 32u + 8u);
+    EXPECT_EQ(bytes.substr(48, 8), Text(Bytes().u32(320).u32(40).data)); // aux block offset and size
+    EXPECT_EQ(bytes.substr(128 + 156, 8), Text(Bytes().u32(32).u32(0).data)); // raw and separate offsets
+    EXPECT_EQ(bytes.substr(352), Text(pixels));
+    const auto loaded = reload("TXMPbrick");
+    ASSERT_EQ(loaded.data->loadStage(), 8) << loaded.err;
+    EXPECT_EQ(loaded.err, "");
+    const auto* texture = dynamic_cast<const TemplateTXMP*>(loaded.data->instances().at(0).get());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->pixelData.value(), pixels);
 }
 
 TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
@@ -554,7 +585,7 @@ TEST_F(InstanceExport, PlayStation2SoundsAreSkipped)
     level.variant = Variant::PS2;
     level.instances = {
         {"SNDD", "SNDDps2", 0, Bytes().u32(0).u16(1).u16(7).u32(3).u32(0).data},
-        {"TXMP", "TXMPps2", 0, FixtureBytes(24, 0x11)},
+        {"AKEV", "AKEVps2", 0, FixtureBytes(24, 0x11)},
     };
     const std::string disc = temp.file("disc");
     WriteDiscFolder(disc, {
@@ -570,7 +601,7 @@ TEST_F(InstanceExport, PlayStation2SoundsAreSkipped)
                        "skipping \"SNDDps2\".\n");
     EXPECT_EQ(run.out.find("Exporting SNDDps2"), std::string::npos) << run.out;
     EXPECT_EQ(written("SNDDps2"), "<missing>");
-    const auto texture = reload("TXMPps2");
+    const auto texture = reload("AKEVps2");
     ASSERT_EQ(texture.data->loadStage(), 8) << texture.err;
     EXPECT_EQ(texture.data->formatVersion(), 1);
 }

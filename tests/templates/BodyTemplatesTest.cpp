@@ -85,8 +85,9 @@ TEST(BodyTemplates, LoadFromALevelFileWithTheirLinksResolved)
         {"TRBS", "TRBSset", 0, Bytes().link(1).u32(0).link(2).link(1).u32(0).data},
         {"TRCM", "TRCMbody", 0, body.data},
         {"TRCM", "TRCMlong", 0, longName.data},
-        {"TRGA", "TRGAgeometry", 0, {1}},
-        {"TRTA", "TRTAtranslations", 0, {1}},
+        // Empty arrays: the padding and a count of 0.
+        {"TRGA", "TRGAgeometry", 0, Bytes().zeros(24).data},
+        {"TRTA", "TRTAtranslations", 0, Bytes().zeros(24).data},
         {"TRAS", "TRASaim", 0,
          Bytes().link(3).u32(FloatBits(-1.5f)).u32(FloatBits(2.25f)).u16(0xFFFF).u16(7).u32(FloatBits(0.5f))
              .u32(FloatBits(0.75f)).u16(0xFFFD).u16(3).data},

@@ -131,16 +131,16 @@ TEST(TemplateBINALoading, ContainersThatAskForMoreThanTheFilesHoldStopTheLoad)
     // particle blobs would be zero bytes): together they must not hold more than the files do.
     GameDataFixture fixture;
     fixture.variant = Variant::PC10;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 100; ++i)
         fixture.instances.push_back({"BINA", "particle" + std::to_string(i), 0, Words({1000000, particle})});
-    fixture.templates = {{0xDB41, "BINA", 64}};
+    fixture.templates = {{0xDB41, "BINA", 100}};
     TempFolder temp;
     temp.write("level.raw", Pool(right));
     temp.write("level.sep", FixtureBytes{0});
     const OpenedGameData opened = OpenGameData(temp.write("level.dat", fixture.build()), 9);
     EXPECT_LT(opened.data->loadStage(), 8);
-    EXPECT_NE(opened.err.find("Error: Instance \"particle0\" holds data that, with the data of the instances before "
-                              "it, is more than the file and its companion files hold.\n"),
+    EXPECT_NE(opened.err.find("Error: Instance \"particle67\" holds data that, with the data of the instances "
+                              "before it, is far more than the file and its companion files hold.\n"),
               std::string::npos)
         << opened.err;
 }

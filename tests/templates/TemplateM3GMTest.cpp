@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 constexpr uint64_t kChecksum = 0x27A078E436;
@@ -27,6 +29,17 @@ FixtureBytes PatternedRaw(size_t size)
     for (size_t i = 0; i < size; ++i)
         raw[i] = static_cast<uint8_t>(i * 7 + i / 256);
     return raw;
+}
+
+// The data of an array that the geometry links to, holding no element: its header with a
+// count of 0 (and a texture-coordinate array's 480 runtime bytes).
+FixtureBytes EmptyArray(std::string_view tag)
+{
+    if (tag == "PNTA")
+        return Bytes().zeros(56).data;
+    if (tag == "TXCA")
+        return Bytes().zeros(24 + 480).data;
+    return Bytes().zeros(24).data;
 }
 
 } // namespace
@@ -66,9 +79,9 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
     fixture.instances = {
         {"M3GM", "M3GMrock", 0, Packet(0x1000)},
         {"M3GM", "M3GMedge", 0, Packet(0x10A0)},
-        {"PNTA", "PNTApoints", 0, {1}},
-        {"TXCA", "TXCAuvs", 0, {1}},
-        {"IDXA", "IDXAstrips", 0, {1}},
+        {"PNTA", "PNTApoints", 0, EmptyArray("PNTA")},
+        {"TXCA", "TXCAuvs", 0, EmptyArray("TXCA")},
+        {"IDXA", "IDXAstrips", 0, EmptyArray("IDXA")},
     };
     fixture.templates = {{kPS2Checksum, "M3GM", 2}};
     TempFolder temp;
@@ -115,10 +128,10 @@ TEST(TemplateM3GM, OtherVariantsLinkToNormalArraysAndReadNoRawData)
         fixture.instances = {
             {"M3GM", "M3GMcrate", 0,
              Bytes().u32(0).link(1).link(2).link(2).link(3).link(4).link(4).u32(0).u32(0).data},
-            {"PNTA", "PNTApoints", 0, {1}},
-            {"VCRA", "VCRAnormals", 0, {1}},
-            {"TXCA", "TXCAuvs", 0, {1}},
-            {"IDXA", "IDXAindexes", 0, {1}},
+            {"PNTA", "PNTApoints", 0, EmptyArray("PNTA")},
+            {"VCRA", "VCRAnormals", 0, EmptyArray("VCRA")},
+            {"TXCA", "TXCAuvs", 0, EmptyArray("TXCA")},
+            {"IDXA", "IDXAindexes", 0, EmptyArray("IDXA")},
         };
         fixture.templates = {{kChecksum, "M3GM", 1}};
         TempFolder temp;

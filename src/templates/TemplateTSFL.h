@@ -1,0 +1,22 @@
+// A font language: the character sets that line breaking and word ending look at, each a text
+// of 64 bytes.
+#pragma once
+
+#include "model/Template.h"
+
+#include <memory>
+#include <string>
+
+class TemplateTSFL : public Template {
+public:
+    TemplateTSFL(std::string instanceName, int formatVersion);
+    ~TemplateTSFL() override;
+
+    FieldString truncateChars;
+    FieldString breakingChars;
+    FieldString wordEndingChars;
+    FieldString wordNonEndingChars;
+    FieldString wordNonStartingChars;
+};
+
+std::unique_ptr<Template> createTemplateTSFL(const std::string& instanceName, int formatVersion);

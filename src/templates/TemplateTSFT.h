@@ -1,0 +1,42 @@
+// A font: its size, style and heights, 256 links to glyph arrays and the glyph pixels, which
+// are words of the font's own data on the PC and 2-bit pixels of the raw data file on the
+// PlayStation 2.
+#pragma once
+
+#include "model/Template.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TemplateTSFT : public Template {
+public:
+    static constexpr uint32_t glyphArrayLinkCount = 256;
+    // The most raw bytes a PlayStation 2 font takes before its glyph arrays say how many it uses.
+    static constexpr uint32_t ps2PixelDataLimit = 20000;
+
+    TemplateTSFT(std::string instanceName, int formatVersion);
+    ~TemplateTSFT() override;
+    void readRawData(ByteView pool) override;
+    void buildFixedWidthArray(uint32_t count) override;
+    void resolveAgainstInstances(const std::vector<std::unique_ptr<Template>>& instances) override;
+    bool hasFixedWidthArray() override;
+
+    // The font size and the style's name, or its number when it has none: "12-plain", "10-7".
+    std::string getSizeStyleName() const;
+
+    FieldPadding padding;
+    FieldU16 fontSize;
+    FieldTypeCode32 fontStyle;
+    FieldS16 ascendingHeight;
+    FieldS16 descendingHeight;
+    FieldS16 leadingHeight;
+    FieldS16 leadingWidth;
+    std::vector<FieldLink> tsgaLinks;
+    FieldU32 pixelArraySize;
+    FieldOffset pixelDataOffset;
+    std::vector<FieldU32> pixelData;
+    FieldDataBlob pixelDataPS2;
+};
+
+std::unique_ptr<Template> createTemplateTSFT(const std::string& instanceName, int formatVersion);

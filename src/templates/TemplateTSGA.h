@@ -1,0 +1,44 @@
+// A glyph array: 256 glyph records, each with its character code, bitmap size and origin and
+// where its pixels lie in the font.
+#pragma once
+
+#include "model/Template.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What drawing a glyph needs. The TSFT position counts pixel words of the font on the PC and
+// 2-bit pixels on the PlayStation 2.
+struct GlyphInfo {
+    uint16_t charCode = 0;
+    uint16_t bitmapWidth = 0;
+    uint16_t bitmapHeight = 0;
+    uint16_t xOrigin = 0;
+    uint16_t yOrigin = 0;
+    uint32_t tsftPosition = 0;
+};
+
+class TemplateTSGA : public Template {
+public:
+    static constexpr uint32_t glyphCount = 256;
+
+    TemplateTSGA(std::string instanceName, int formatVersion);
+    ~TemplateTSGA() override;
+
+    // Glyph i, 0 to 255; any other number gives an empty glyph.
+    GlyphInfo getGlyph(uint32_t i) const;
+
+    // One vector per field of the glyph record, each holding the field of every glyph.
+    std::vector<FieldU16> charCode;
+    std::vector<FieldU16> kerning;
+    std::vector<FieldU16> bitmapWidth;
+    std::vector<FieldU16> bitmapHeight;
+    std::vector<FieldU16> xOrigin;
+    std::vector<FieldU16> yOrigin;
+    std::vector<FieldU32> tsftPosition;
+    std::vector<FieldU32> runtimeData;
+};
+
+std::unique_ptr<Template> createTemplateTSGA(const std::string& instanceName, int formatVersion);
