@@ -12,12 +12,6 @@ void GameDataManager::reportNotBuilt(std::string_view taskName)
     ReportError(std::string(taskName) + " is not available in this build of Pellim.");
 }
 
-int GameDataManager::exportBinary(GameData&, const std::string&, bool, const std::string&)
-{
-    reportNotBuilt("The \".onix\" export");
-    return 0;
-}
-
 int GameDataManager::exportGraphics(GameData&, const std::string&, const std::string&)
 {
     reportNotBuilt("The PNG export");

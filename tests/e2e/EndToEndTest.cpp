@@ -4,10 +4,13 @@
 
 #include "cli/OptionTable.h"
 #include "support/Format.h"
+#include "support/PathText.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <system_error>
 
 namespace {
 
@@ -179,6 +182,88 @@ TEST(EndToEnd, BatchFiles)
     EXPECT_EQ(empty.out, "");
     EXPECT_TRUE(empty.err.ends_with("Error: Failed to open batch file for processing.\n")) << empty.err;
     EXPECT_EQ(empty.exitCode, 1);
+}
+
+TEST(EndToEnd, InstanceExport)
+{
+    const EndToEndFiles files;
+    // A body set with links to an unnamed body and to a named one, and a second body set.
+    Bytes bodySet, body, otherSet;
+    bodySet.link(1).link(2).u32(0).u32(0).u32(0);
+    body.u32(0).u16(19).u16(0).zeros(64).zeros(12).u32(0).u32(0).u32(0);
+    otherSet.zeros(20);
+    GameDataFixture level;
+    level.variant = Variant::PC11;
+    level.instances = {
+        {"TRBS", "TRBSmain", 0, bodySet.data},
+        {"TRCM", "", kUnnamed, body.data},
+        {"TRCM", "TRCMother", 0, body.data},
+        {"TRBS", "TRBSother", 0, otherSet.data},
+    };
+    const std::string base = files.folder() + "/links";
+    WriteFixtureFile(base + ".dat", level.build());
+    WriteFixtureFile(base + ".raw", FixtureBytes{0});
+    WriteFixtureFile(base + ".sep", FixtureBytes{0});
+
+    const std::string exporting = kBanner + "Opened links.dat.\nExporting instance(s) from links.dat which match the filter.\n"
+                                            "Exporting TRBSmain...\n";
+    const std::string written = NativePath("./TRBSmain.onix");
+    const std::string question = "File \"" + written + "\" already exists. Overwrite, write with unique name, or skip? "
+                                 "(o/u/s): \n";
+    const std::string missing = NativePath("missing/TRBSmain.onix");
+    const Case cases[] = {
+        {"a destination folder that does not exist is not made",
+         {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain", "--dest", "missing"}, exporting,
+         "Error: Failed to open file for writing: " + missing + "\nError: Failed to write output file " + missing + ".\n",
+         0},
+        {"the linked instances come along", {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain"},
+         exporting + "Wrote instance to " + written + ".\n", "", 0},
+        {"the written file lists its instances", {"--list", "--source", "TRBSmain.onix"},
+         kBanner + "Opened TRBSmain.onix.\nPrinting instance list for TRBSmain.onix.\n"
+                   "TRBSmain (#0) (size in memory: 28 bytes)\nunnamed TRCM (#1) (size in memory: 104 bytes)\n"
+                   "TRCMother (#2) (placeholder)\n",
+         "", 0},
+        {"a single command asks, and no answer skips",
+         {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain"},
+         exporting + question + "File will not be overwritten.\n", "", 0},
+        {"skip", {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain", "-op", "skip"}, exporting,
+         "Advisory: Skipping write of \"" + written + "\" because a file already exists at that path.\n", 0},
+        {"unique", {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain", "-op", "u"},
+         exporting + "Wrote instance to " + NativePath("./TRBSmain1.onix") + ".\n", "", 0},
+        {"overwrite", {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain", "-op", "overwrite"},
+         exporting + "Wrote instance to " + written + ".\n", "", 0},
+        {"one output name for two instances: the second meets the first",
+         {"--export", "onix", "--source", "links.dat", "--filter-tag", "TRBS", "--output", "bodies", "-op", "s"},
+         kBanner + "Opened links.dat.\nExporting instance(s) from links.dat which match the filter.\n"
+                   "Exporting TRBSmain...\nWrote instance to " + NativePath("./bodies.onix") + ".\n"
+                   "Exporting TRBSother...\n",
+         "Advisory: Skipping write of \"" + NativePath("./bodies.onix") + "\" because a file already exists at that path.\n",
+         0},
+        {"nothing matched", {"--export", "onix", "--source", "links.dat", "--filter-tag", "ZZZZ"},
+         kBanner + "Opened links.dat.\nExporting instance(s) from links.dat which match the filter.\n"
+                   "Failed to find any instances with the specified filter(s).\n",
+         "", 0},
+    };
+    for (const Case& c : cases)
+        Check(files, c);
+    EXPECT_FALSE(std::filesystem::exists(*TextToPath(files.folder() + "/missing")));
+    // The first of the two went to the output name.
+    const ToolRun bodies = RunTool(files.folder(), {"--list", "--source", "bodies.onix"});
+    EXPECT_NE(bodies.out.find("TRBSmain (#0)"), std::string::npos) << bodies.out;
+
+    // An alpha 6 character class is written in the retail record.
+    std::error_code ec;
+    std::filesystem::create_directory(*TextToPath(files.folder() + "/out"), ec);
+    const std::string character = NativePath("out/ONCCkonoko.onix");
+    Check(files, {"alpha 6 character class",
+                  {"--export", "onix", "--source", "win.dat", "--filter-name", "ONCCkonoko", "--dest", "out"},
+                  kBanner + "Opened win.dat.\nExporting instance(s) from win.dat which match the filter.\n"
+                            "Exporting ONCCkonoko...\nWrote instance to " + character + ".\n",
+                  "", 0});
+    Check(files, {"its file", {"--list", "--source", character},
+                  kBanner + "Opened " + character + ".\nPrinting instance list for ONCCkonoko.onix.\n"
+                            "ONCCkonoko (#0) (size in memory: 3,224 bytes)\n",
+                  "", 0});
 }
 
 TEST(EndToEnd, CatalogueTasksOpenNoFile)

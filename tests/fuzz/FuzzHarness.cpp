@@ -16,6 +16,7 @@
 #include "support/IdMaps.h"
 #include "support/PathText.h"
 #include "tasks/GameDataManager.h"
+#include "tasks/InstanceExport.h"
 #include "tasks/InstanceFilter.h"
 #include "tasks/PS2DiscFolder.h"
 
@@ -203,9 +204,18 @@ LoadResult LoadAndDump(const std::string& folder, LoaderKind kind, std::string_v
     const bool printed = data.instanceDescriptors().size() + data.nameDescriptors().size()
                              + data.templateDescriptors().size()
                          <= kMostDescriptorsPrinted;
-    if (printed)
+    if (printed) {
         for (TaskId task : {TaskId::List, TaskId::Info, TaskId::RawTables, TaskId::TemplateList})
             manager.performTask("", "", task, filter, list);
+        // The ".onix" files of the first instances, built in memory only; the export changes the
+        // templates, so it comes last.
+        constexpr size_t kMostInstancesExported = 8;
+        GameData& exported = *manager.files().front();
+        const auto& instances = exported.instances();
+        for (size_t i = 0; i < instances.size() && i < kMostInstancesExported; ++i)
+            if (!instances[i]->isPlaceholder)
+                BuildInstanceFile(exported, static_cast<uint32_t>(i));
+    }
     return {data.loadStage(), printed};
 }
 

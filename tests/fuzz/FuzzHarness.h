@@ -38,8 +38,8 @@ private:
 // modes, then the lines field name, field value, size expression and tag. The file is opened
 // through a game data manager with every loading stage, then the instance list with field values
 // (all instances, and the linkers when no options were given), the file information, the raw
-// tables and the template list are printed (for files of at most a few thousand descriptors);
-// nothing is written.
+// tables and the template list are printed and the ".onix" files of the first few instances
+// are built in memory (for files of at most a few thousand descriptors); nothing is written.
 enum class LoaderKind : uint8_t {
     Level = 0,      // level.dat, level.raw, level.sep
     Level64 = 1,    // level.odat, level.oraw, level.osep

@@ -1,0 +1,16 @@
+// The ".onix" instance file of one instance of a level: the instance with its data, the unnamed
+// instances it reaches through its links with theirs, and the named instances they link to as
+// named placeholders, all in the PC 1.0 record (a Mac beta 4 or PC 1.1 sound in PC 1.1).
+#pragma once
+
+#include "support/Numbers.h"
+
+#include <cstdint>
+
+class GameData;
+
+// The bytes of the instance file whose main instance has the descriptor index mainIndex (it
+// must exist and not be a placeholder). Lays out and converts the instances it writes, stores
+// their IDs in their "index (for writing)" fields and gives their links the IDs of their
+// targets; the file keeps these changes.
+ByteArray BuildInstanceFile(GameData& data, uint32_t mainIndex);
