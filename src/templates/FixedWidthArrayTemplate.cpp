@@ -11,3 +11,9 @@ int32_t FirstElementOrder(ElementOrders orders, const std::vector<Field*>& heade
     return orders == ElementOrders::AfterCountHeader ? afterCountHeader
                                                      : static_cast<int32_t>(headerFields.size()) + 1;
 }
+
+FieldOrders ElementFieldOrders(ElementVariants variants, int32_t order)
+{
+    return variants == ElementVariants::ExceptAlpha6 ? ordersExceptAlpha6(order)
+                                                     : FieldOrders{order, order, order, order, order};
+}
