@@ -11,6 +11,9 @@
 #include "templates/TemplateIDXA.h"
 #include "templates/TemplateM3GM.h"
 #include "templates/TemplateONCC.h"
+#include "templates/TemplateONCP.h"
+#include "templates/TemplateONCV.h"
+#include "templates/TemplateONIA.h"
 #include "templates/TemplatePNTA.h"
 #include "templates/TemplateSNDD.h"
 #include "templates/TemplateTRAC.h"
@@ -96,11 +99,11 @@ constexpr FactoryEntry mainTable[] = {
     Unsupported("OBOA"),
     Unsupported("OFGA"),
     Row("ONCC", {0x3647ABD0BF1, 0x4A5AAC759EF, 0x3647ABD0BF1, 0x4A5AAC759EF, 0x4A5AAC759EF}, createTemplateONCC),
-    Row("ONCP", {0x2157A8, 0x2F7321, 0x2157A8, 0x2F7321, 0x2F7321}),
-    Row("ONCV", {0xC28B, 0x299F5, 0xC28B, 0x299F5, 0x299F5}),
+    Row("ONCP", {0x2157A8, 0x2F7321, 0x2157A8, 0x2F7321, 0x2F7321}, createTemplateONCP),
+    Row("ONCV", {0xC28B, 0x299F5, 0xC28B, 0x299F5, 0x299F5}, createTemplateONCV),
     Unsupported("ONFA"),
     Unsupported("ONGS"),
-    Row("ONIA", {0x2B2F9A, 0x2B2F9A, 0x2B2F9A, 0x2B2F9A, 0x2B2F9A}),
+    Row("ONIA", {0x2B2F9A, 0x2B2F9A, 0x2B2F9A, 0x2B2F9A, 0x2B2F9A}, createTemplateONIA),
     Unsupported("ONLD"),
     Unsupported("ONLV"),
     Unsupported("ONMA"),

@@ -15,3 +15,9 @@ int32_t FirstElementOrder(ElementOrders orders, const std::vector<Field*>& heade
     }
     return afterCountHeader;
 }
+
+FieldOrders ElementFieldOrders(ElementVariants variants, int32_t order)
+{
+    return variants == ElementVariants::ExceptAlpha6 ? ordersExceptAlpha6(order)
+                                                     : FieldOrders{order, order, order, order, order};
+}

@@ -15,12 +15,21 @@
 #include <utility>
 #include <vector>
 
-// One field of the element record: the prefix of its name (ending in " [") and whether the
-// export writes it (a field it does not write is written as zero bytes).
+// The variants whose element record holds a field.
+enum class ElementVariants { All, ExceptAlpha6 };
+
+// One field of the element record: the prefix of its name (ending in " ["), whether the export
+// writes it (a field it does not write is written as zero bytes), the fixed length of a string
+// or the byte size of a padding (other fields ignore it), and the variants that hold it.
 struct ElementFieldRow {
     const char* prefix;
     bool exported;
+    uint32_t size = 0;
+    ElementVariants variants = ElementVariants::All;
 };
+
+// The orders of a field with one order in every variant that holds it.
+FieldOrders ElementFieldOrders(ElementVariants variants, int32_t order);
 
 // The name of the field of element i: the prefix, i in decimal, "]".
 std::string ElementFieldName(const char* prefix, uint32_t element);
@@ -91,21 +100,29 @@ private:
     void appendElement(uint32_t i, int32_t elementOrder, std::index_sequence<K...>)
     {
         (mainFields.push_back(&makeField(std::get<K>(columns_), ElementFieldName(rows_[K].prefix, i),
-                                         elementOrder + static_cast<int32_t>(K), rows_[K].exported)),
+                                         elementOrder + static_cast<int32_t>(K), rows_[K])),
          ...);
     }
 
     template <typename F>
-    F& makeField(std::vector<F>& column, std::string name, int32_t order, bool exported)
+    F& makeField(std::vector<F>& column, std::string name, int32_t order, const ElementFieldRow& row)
     {
         using Value = std::remove_cvref_t<decltype(std::declval<F&>().value())>;
+        const FieldOrders orders = ElementFieldOrders(row.variants, order);
+        const bool exported = row.exported;
         if constexpr (std::is_same_v<F, FieldLink>)
-            return column.emplace_back(std::move(name), order, true, exported, 0u, 0u, 0u);
+            return column.emplace_back(std::move(name), orders, true, exported, 0u, 0u, 0u);
+        else if constexpr (std::is_same_v<F, FieldString>)
+            return column.emplace_back(std::move(name), orders, true, exported, std::string{}, std::string{},
+                                       row.size);
+        else if constexpr (std::is_same_v<F, FieldPadding>)
+            return column.emplace_back(std::move(name), orders, true, exported, ByteArray{}, ByteArray(row.size, 0),
+                                       row.size);
         else if constexpr (requires(F& field, const IdNameMap* names) { field.setNames(names); })
-            return column.emplace_back(std::move(name), order, true, exported, Value{}, Value{}, codeValues_,
+            return column.emplace_back(std::move(name), orders, true, exported, Value{}, Value{}, codeValues_,
                                        codeNames_);
         else
-            return column.emplace_back(std::move(name), order, true, exported, Value{}, Value{});
+            return column.emplace_back(std::move(name), orders, true, exported, Value{}, Value{});
     }
 
     Rows rows_;

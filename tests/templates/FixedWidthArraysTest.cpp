@@ -11,15 +11,14 @@
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
 #include "support/CaptureStreams.h"
+#include "templates/FieldBytes.h"
 #include "templates/InstanceFileFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <string>
-#include <type_traits>
 #include <typeindex>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -133,22 +132,6 @@ std::vector<Place> ExpectedPlaces(const ArrayCase& c, uint32_t count)
     return places;
 }
 
-// What a field holds, as the bytes it would be read from.
-ByteArray HeldBytes(const Field& field)
-{
-    ByteArray bytes;
-    std::visit(
-        [&bytes](const auto* value) {
-            using T = std::remove_cvref_t<decltype(*value)>;
-            if constexpr (std::is_arithmetic_v<T>)
-                WriteNum(bytes, *value);
-            else if constexpr (std::is_same_v<T, ByteArray>)
-                bytes = *value;
-        },
-        field.valueVariant());
-    return bytes;
-}
-
 // Bytes that differ from their neighbours, with the count written in at its place.
 ByteArray ArrayPacket(size_t size, uint64_t countOffset, uint64_t countBits, uint32_t count)
 {
@@ -158,14 +141,6 @@ ByteArray ArrayPacket(size_t size, uint64_t countOffset, uint64_t countBits, uin
     for (uint64_t b = 0; b < countBits / 8; ++b)
         packet[countOffset + b] = static_cast<uint8_t>(count >> (8 * b));
     return packet;
-}
-
-std::unique_ptr<Template> CreateByTag(const std::string& tag, int format)
-{
-    const FactoryEntry* row = FindFactoryEntry(FactoryMain, TagFromText(tag));
-    if (!row || !row->create)
-        return nullptr;
-    return row->create("array", format);
 }
 
 uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }

@@ -1,0 +1,22 @@
+// A character variant: the variant it derives from and the names of the character pools it
+// draws from at the standard and, in the retail record, the hard difficulty.
+#pragma once
+
+#include "model/Template.h"
+
+#include <memory>
+#include <string>
+
+class TemplateONCV : public Template {
+public:
+    TemplateONCV(std::string instanceName, int formatVersion);
+    ~TemplateONCV() override;
+
+    static constexpr uint32_t poolNameLength = 32;
+
+    FieldLink parent;
+    FieldString standardPoolName;
+    FieldString hardPoolName;
+};
+
+std::unique_ptr<Template> createTemplateONCV(const std::string& instanceName, int formatVersion);
