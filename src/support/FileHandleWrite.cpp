@@ -7,6 +7,8 @@
 #include "support/Platform.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -42,7 +44,22 @@ bool FoundUnderOtherName(const std::string& path, const std::string& fileName)
 
 // Bounds the renames of a name that keeps meeting other spellings of itself.
 constexpr int maxCollisionRenames = 16;
+
+// A name beside the target for the bytes being written, not taken by any file: the target's
+// name with ".partial" (and a number when that is taken too). None when all are taken.
+std::optional<fs::path> PartialFileFor(const fs::path& target)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        fs::path candidate = target;
+        candidate += attempt == 0 ? std::string(".partial") : ".partial" + std::to_string(attempt);
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !ec)
+            return candidate;
+    }
+    return std::nullopt;
 }
+
+} // namespace
 
 bool FileHandle::makeUniqueName()
 {
@@ -123,23 +140,35 @@ int FileHandle::writeFile(ByteArray bytes, std::istream& answers)
         path_ = parent.empty() ? fileName_ : joinPath(parent, fileName_);
     }
 
-    if (const auto native = TextToPath(path_))
-        output_.open(*native, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!output_.is_open()) {
+    const auto native = TextToPath(path_);
+    // The bytes go to a file of their own beside the target, which then takes the target's
+    // place: a write that fails half-way leaves the old file as it was. A target that is not a
+    // regular file (a device, say) is written in place.
+    std::error_code ec;
+    const bool inPlace = native && fs::exists(*native, ec) && !fs::is_regular_file(*native, ec);
+    const std::optional<fs::path> partial = native && !inPlace ? PartialFileFor(*native) : std::nullopt;
+    const auto failed = [&](const std::string& message) {
+        if (output_.is_open())
+            output_.close();
+        if (partial)
+            fs::remove(*partial, ec);
         if (verbosity_ >= 1)
-            ReportError("Failed to open file for writing: " + path_);
+            ReportError(message + path_);
         return writeFailed;
-    }
-    // The file counts as written only once its bytes have left the stream's buffer and the
-    // file is closed without error.
+    };
+    if (native && (inPlace || partial))
+        output_.open(inPlace ? *native : *partial, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!output_.is_open())
+        return failed("Failed to open file for writing: ");
+    // The file counts as written only once its bytes have left the stream's buffer, the file is
+    // closed without error and it stands at the target's path.
     output_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     output_.flush();
     const bool written = output_.good();
     output_.close();
-    if (!written || output_.fail()) {
-        if (verbosity_ >= 1)
-            ReportError("Failed to write to file: " + path_);
-        return writeFailed;
-    }
+    if (!written || output_.fail())
+        return failed("Failed to write to file: ");
+    if (partial && !ReplaceFile(*partial, *native))
+        return failed("Failed to write to file: ");
     return writeWritten;
 }

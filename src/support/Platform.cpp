@@ -1,5 +1,7 @@
 #include "support/Platform.h"
 
+#include <cstdio>
+
 #include "support/PathText.h"
 
 #ifdef _WIN32
@@ -102,6 +104,11 @@ std::optional<std::string> StoredFileName(const std::filesystem::path& path)
 }
 
 void AdviseLargeArray(void*, size_t) {}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
 
 MappedFile::MappedFile(const std::filesystem::path& path)
 {
@@ -207,6 +214,11 @@ void AdviseLargeArray(void* data, size_t bytes)
     (void)data;
     (void)bytes;
 #endif
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 MappedFile::MappedFile(const std::filesystem::path& path)

@@ -39,6 +39,10 @@ bool ToLocalTime(std::time_t time, std::tm& local);
 // that ignores letter case this spelling can differ from the path's. None when it cannot be read.
 std::optional<std::string> StoredFileName(const std::filesystem::path& path);
 
+// Puts the file at `from` in the place of `to`, replacing a file that is there, in one step
+// where the system allows it, so that `to` holds either its old bytes or all the new ones.
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // A hint that the memory (a large array about to be filled) is best backed by large pages, so
 // that filling it takes fewer page faults. Does nothing where the system has no such hint.
 void AdviseLargeArray(void* data, size_t bytes);

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 // Each test sets the policies it needs; they return to their defaults afterwards.
@@ -296,3 +301,33 @@ TEST_F(FileHandleWrite, OpenFileInJoinsTheSanitizedNameAndSuffix)
         EXPECT_FALSE(file.exists());
     }
 }
+
+#ifndef _WIN32
+TEST_F(FileHandleWrite, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas)
+{
+    // A file size limit makes the write fail after its first bytes have reached the disk.
+    folder.write("kept.onix", "old bytes");
+    setOverwritePolicy(OverwritePolicy::Overwrite);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CaptureStreams capture;
+    FileHandle file(folder.file("kept.onix"), 0, 1);
+    const int result = file.writeFile(ByteArray(100000, 7));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result, writeFailed);
+    EXPECT_EQ(capture.err(), "Error: Failed to write to file: " + folder.file("kept.onix") + "\n");
+    EXPECT_EQ(folder.read("kept.onix"), "old bytes");
+    EXPECT_FALSE(std::filesystem::exists(*TextToPath(folder.file("kept.onix.partial"))));
+
+    // Written in full, the new bytes take the old file's place.
+    EXPECT_EQ(FileHandle(folder.file("kept.onix"), 0, 1).writeFile(Data("new bytes")), writeWritten);
+    EXPECT_EQ(folder.read("kept.onix"), "new bytes");
+    EXPECT_FALSE(std::filesystem::exists(*TextToPath(folder.file("kept.onix.partial"))));
+}
+#endif
