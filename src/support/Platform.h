@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class StandardStream { Output, Error };
@@ -38,6 +39,21 @@ bool ToLocalTime(std::time_t time, std::tm& local);
 // The last component of the path as the file system keeps it, as UTF-8 text: on a file system
 // that ignores letter case this spelling can differ from the path's. None when it cannot be read.
 std::optional<std::string> StoredFileName(const std::filesystem::path& path);
+
+// Reserves a fresh name in the system's temporary folder that begins with the prefix: for each
+// suffix, an empty file at name + suffix is created, exclusively, so that no other program can
+// hold or redirect those paths before they are written. None when no name could be made (the
+// files made on the way are removed again).
+std::optional<std::string> ReserveTemporaryName(std::string_view prefix, const std::vector<std::string>& suffixes);
+
+// Runs the program, found through the system's search path, with the arguments (the program's
+// name first) and waits for it to end. No command interpreter stands between, so no argument
+// can change the command. False when the program could not be started; what it returns is
+// not looked at.
+bool RunProgramAndWait(const std::vector<std::string>& commandLine);
+
+// The program that opens a file in the desktop's default viewer or browser.
+std::string DefaultViewerProgram();
 
 // A hint that the memory (a large array about to be filled) is best backed by large pages, so
 // that filling it takes fewer page faults. Does nothing where the system has no such hint.

@@ -38,15 +38,3 @@ int GameDataManager::exportBinary(GameData&, const std::string&, bool, const std
     reportNotBuilt("The \".onix\" export");
     return 0;
 }
-
-int GameDataManager::exportGraphics(GameData&, const std::string&, const std::string&)
-{
-    reportNotBuilt("The PNG export");
-    return 0;
-}
-
-int GameDataManager::displayInstances(GameData&)
-{
-    reportNotBuilt("The display of images");
-    return 0;
-}

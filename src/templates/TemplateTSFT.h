@@ -25,6 +25,14 @@ public:
     // The font size and the style's name, or its number when it has none: "12-plain", "10-7".
     std::string getSizeStyleName() const;
 
+    // Shows the font's glyph chart in the terminal (kind) or the default viewer.
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const;
+    // Writes the font's glyph chart as the PNG file outputName in the destination folder. True
+    // when the file was written.
+    bool exportToPNG(const std::string& destination, const std::string& outputName,
+                     const std::vector<std::unique_ptr<Template>>& instances) const;
+
     FieldPadding padding;
     FieldU16 fontSize;
     FieldTypeCode32 fontStyle;
