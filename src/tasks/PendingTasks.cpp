@@ -12,27 +12,6 @@ void GameDataManager::reportNotBuilt(std::string_view taskName)
     ReportError(std::string(taskName) + " is not available in this build of Pellim.");
 }
 
-void GameDataManager::printCompliance()
-{
-    reportNotBuilt("The compliance report");
-}
-
-bool GameDataManager::printKnowledge()
-{
-    reportNotBuilt("The template knowledge report");
-    return true; // the missing report is not a missing template
-}
-
-void GameDataManager::printFlagNames()
-{
-    reportNotBuilt("The list of flag names");
-}
-
-void GameDataManager::printTypeCodeNames()
-{
-    reportNotBuilt("The list of type code names");
-}
-
 int GameDataManager::exportBinary(GameData&, const std::string&, bool, const std::string&)
 {
     reportNotBuilt("The \".onix\" export");

@@ -3,8 +3,11 @@
 #include "e2e/EndToEndFixture.h"
 
 #include "cli/OptionTable.h"
+#include "support/Format.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace {
 
@@ -126,8 +129,9 @@ TEST(EndToEnd, WhatATaskFindsDoesNotChangeTheExitCode)
                    "Opened " + NativePath("GameDataFolder/level2_Final.dat") + ".\nOpened " + NativePath("GameDataFolder/level10_Final.dat") + ".\n"
                    "Printing template list for 3 files.\nAKEV: 0x0\nONCC: 0x0\nTXMP: 0x0\n",
          "", 0},
-        {"a task this build does not have", {"--compliance"}, kBanner,
-         "Error: The compliance report is not available in this build of Pellim.\n", 0},
+        {"no certified template with the tag", {"--knowledge", "--filter-tag", "ZZZZ"},
+         kBanner + "Printing knowledge of all certified game data templates.\n",
+         "Error: Failed to find any certified templates with the specified tag.\n", 0},
         {"export format in capitals", {"--export", "ONIX", "--source", "pc11.dat", "--filter-tag", "TXMP"},
          kBanner + "Opened pc11.dat.\n",
          "Error: Unrecognized export format \"ONIX\". Supported formats are \"onix\" and \"png\".\n", 1},
@@ -175,4 +179,63 @@ TEST(EndToEnd, BatchFiles)
     EXPECT_EQ(empty.out, "");
     EXPECT_TRUE(empty.err.ends_with("Error: Failed to open batch file for processing.\n")) << empty.err;
     EXPECT_EQ(empty.exitCode, 1);
+}
+
+TEST(EndToEnd, CatalogueTasksOpenNoFile)
+{
+    const EndToEndFiles files;
+    const Case knowledge = {
+        "knowledge of one small template", {"--knowledge", "--filter-tag", "TRBS"},
+        kBanner + "Printing knowledge of all certified game data templates.\n"
+                  "-TRBS-\n"
+                  "Type  Field (main)         WinA6  PC1.0  MacB4  PC1.1  PS2\n"
+                  "----  -------------------  -----  -----  -----  -----  ---\n"
+                  "num   index                    0      0      0      0    0\n"
+                  "num   level                    4      4      4      4    4\n"
+                  "link  super-low LOD body       8      8      8      8    8\n"
+                  "link  low LOD body             C      C      C      C    C\n"
+                  "link  medium LOD body         10     10     10     10   10\n"
+                  "link  high LOD body           14     14     14     14   14\n"
+                  "link  super-high LOD body     18     18     18     18   18\n"
+                  "----  -------------------  -----  -----  -----  -----  ---\n"
+                  "      Size (decimal)          28     28     28     28   28\n"
+                  "      Field count              7      7      7      7    7\n",
+        "", 0};
+    Check(files, knowledge);
+
+    // The catalogue grows, so the compliance report is checked for its form: every row of
+    // the three tables is known, and sub-templates go by their whole path.
+    const ToolRun compliance = RunTool(files.folder(), {"--compliance"});
+    EXPECT_EQ(compliance.err, "");
+    EXPECT_EQ(compliance.exitCode, 0);
+    const std::string out = WithoutTime(compliance.out);
+    const std::string heading = kBanner + "Printing compliance info on game data templates.\n";
+    ASSERT_TRUE(out.starts_with(heading)) << out;
+    std::smatch counts;
+    const std::string report = out.substr(heading.size());
+    ASSERT_TRUE(std::regex_search(report, counts,
+                                  std::regex(R"(^  Fully certified templates: (\d+) out of 124 known \((\d+\.\d)%\)\n)")))
+        << report;
+    const double certified = std::stod(counts[1].str());
+    EXPECT_EQ(counts[2].str(), txt::format("{:.1f}", 100.0 * certified / 124.0));
+    const size_t supportedOnly = report.find("  Supported only: ");
+    ASSERT_NE(supportedOnly, std::string::npos);
+    EXPECT_NE(report.substr(0, supportedOnly).find("\n    TRBS\n"), std::string::npos);
+    EXPECT_NE(report.substr(0, supportedOnly).find("\n    BINA/OBJC/CHAR\n"), std::string::npos);
+    EXPECT_TRUE(report.ends_with("Certified = Template is fully implemented.\n"
+                                 "Supported = Template has some basic handling in place.\n"
+                                 "Note that unsupported and non-certified templates may still be exportable.\n"))
+        << report;
+
+    // The sound template's names, whatever other templates list around them.
+    const ToolRun flags = RunTool(files.folder(), {"--flags"});
+    EXPECT_TRUE(WithoutTime(flags.out).starts_with(kBanner + "Printing flag names for all certified templates.\n"));
+    EXPECT_NE(flags.out.find("\n-SNDD-\n  sound flags:\n    compressed\n    stereo\n"), std::string::npos)
+        << flags.out;
+    const ToolRun codes = RunTool(files.folder(), {"--typecodes"});
+    EXPECT_TRUE(
+        WithoutTime(codes.out).starts_with(kBanner + "Printing type code names for all certified templates.\n"));
+    EXPECT_NE(codes.out.find("\n-SNDD-\n  sound format:\n    linear PCM\n    MS ADPCM\n"), std::string::npos)
+        << codes.out;
+    EXPECT_EQ(flags.err + codes.err, "");
 }

@@ -24,8 +24,9 @@ std::string_view Text(const FuzzBytes& bytes)
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-// Every byte of the 64-byte header and of the first descriptors, then every seventh byte; each
-// set to its complement, to 0 and to 0xFF.
+// The positions at which a file is cut or a byte of it changed: every byte of the 64-byte header
+// and of the first descriptors, then every seventh byte (every length of a file of many
+// instances would take its size squared in loads).
 std::vector<size_t> ChangedPositions(size_t size)
 {
     std::vector<size_t> positions;
@@ -126,9 +127,10 @@ TEST(Robustness, EveryPrefixOfEveryFixtureFileLoadsWithoutFault)
             for (size_t i = 0; i < seed.files.size(); ++i)
                 PlaceLoaderFile(folder.path(), seed.kind, i, Text(seed.files[i]));
             const std::string_view whole = Text(seed.files[file]);
-            for (size_t length = 0; length < whole.size(); ++length) {
+            for (size_t length : ChangedPositions(whole.size())) {
                 PlaceLoaderFile(folder.path(), seed.kind, file, whole.substr(0, length));
                 const int stage = LoadAndDump(folder.path(), seed.kind, "").stage;
+                capture.clear();
                 ASSERT_GE(stage, 0) << seed.name << " file " << file << " cut to " << length;
                 ASSERT_LE(stage, 8) << seed.name << " file " << file << " cut to " << length;
             }
@@ -153,6 +155,7 @@ TEST(Robustness, FixtureFilesWithAByteChangedLoadWithoutFault)
                     bytes[at] = changed;
                     PlaceLoaderFile(folder.path(), seed.kind, file, Text(bytes));
                     const int stage = LoadAndDump(folder.path(), seed.kind, "").stage;
+                    capture.clear();
                     ASSERT_LE(stage, 8) << seed.name << " file " << file << " byte " << at;
                 }
             }

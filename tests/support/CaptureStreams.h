@@ -26,6 +26,12 @@ public:
 
     std::string out() const { return out_.str(); }
     std::string err() const { return err_.str(); }
+    // Forgets what was captured so far, for tests that run many inputs and check none of it.
+    void clear()
+    {
+        out_.str({});
+        err_.str({});
+    }
 
 private:
     std::ostringstream out_;
