@@ -29,6 +29,14 @@ DWORD HandleId(StandardStream stream)
     return stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
 }
 
+std::optional<std::wstring> ToWide(std::string_view text)
+{
+    const auto wide = Utf8ToUtf16(text);
+    if (!wide)
+        return std::nullopt;
+    return std::wstring(wide->begin(), wide->end());
+}
+
 // The argument as one word of a command line, as programs split their command lines: bare
 // when it is made of plain characters only, else in double quotes, with the backslashes before
 // a double quote (and before the closing one) doubled and the double quote escaped.
@@ -144,15 +152,20 @@ std::optional<std::string> ReserveTemporaryName(std::string_view prefix, const s
         return std::nullopt;
     std::vector<std::wstring> wideSuffixes;
     for (const std::string& suffix : suffixes) {
-        const auto wide = TextToPath(suffix);
+        const auto wide = ToWide(suffix);
         if (!wide)
             return std::nullopt;
-        wideSuffixes.push_back(wide->native());
+        wideSuffixes.push_back(*wide);
     }
     if (wideSuffixes.empty())
         wideSuffixes.emplace_back();
+    // The runtime takes the folder named by TMP; where that is not a folder it falls back on the
+    // folder passed in, which keeps it off the current folder.
+    wchar_t systemFolder[MAX_PATH + 1] = {};
+    const DWORD folderLength = GetTempPathW(MAX_PATH + 1, systemFolder);
+    const wchar_t* fallback = folderLength > 0 && folderLength <= MAX_PATH ? systemFolder : nullptr;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        wchar_t* name = _wtempnam(nullptr, widePrefix->c_str());
+        wchar_t* name = _wtempnam(fallback, widePrefix->c_str());
         if (name == nullptr)
             return std::nullopt;
         const std::wstring base(name);
@@ -187,12 +200,12 @@ bool RunProgramAndWait(const std::vector<std::string>& commandLine)
         return false;
     std::wstring line;
     for (const std::string& argument : commandLine) {
-        const auto wide = TextToPath(argument);
+        const auto wide = ToWide(argument);
         if (!wide)
             return false;
         if (!line.empty())
             line += L' ';
-        line += QuotedArgument(wide->native());
+        line += QuotedArgument(*wide);
     }
     // The child shares the console and the standard handles, as under the command interpreter.
     STARTUPINFOW startup {};
