@@ -32,20 +32,25 @@ void ReportNoFonts(const std::string& familyName)
 void TemplateTSFT::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {
-    (void)kind;
-    (void)scale;
-    (void)instances;
-    ReportError("Glyph charts of fonts are not available in this build of Pellim.");
+    ByteArray chart;
+    uint32_t width = 0, height = 0;
+    if (renderGlyphChart(instances, chart, width, height))
+        displayImage(std::move(chart), width, height, kind, scale, instanceName);
 }
 
 bool TemplateTSFT::exportToPNG(const std::string& destination, const std::string& outputName,
                                const std::vector<std::unique_ptr<Template>>& instances) const
 {
-    (void)destination;
-    (void)outputName;
-    (void)instances;
-    ReportError("Glyph charts of fonts are not available in this build of Pellim.");
-    return false;
+    std::vector<ByteArray> chart(1);
+    uint32_t width = 0, height = 0;
+    if (!renderGlyphChart(instances, chart[0], width, height))
+        return false;
+    ByteArray png = buildPNG(chart, width, height, 0, 1);
+    if (png.empty()) {
+        ReportError("Failed to build PNG data for instance " + Quote(instanceName) + ".");
+        return false;
+    }
+    return writeExportedPNG(std::move(png), destination, outputName);
 }
 
 std::vector<const FieldLink*> TemplateTSFF::fontLinks() const

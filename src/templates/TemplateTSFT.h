@@ -25,6 +25,12 @@ public:
     // The font size and the style's name, or its number when it has none: "12-plain", "10-7".
     std::string getSizeStyleName() const;
 
+    // The glyph chart of the font as an RGBA image, drawn from the glyph arrays its links
+    // reach in the instances (images/GlyphChart.cpp). False after one message when there is
+    // nothing to draw; the outputs are then left as they were.
+    bool renderGlyphChart(const std::vector<std::unique_ptr<Template>>& instances, ByteArray& pixels,
+                          uint32_t& width, uint32_t& height) const;
+
     // Shows the font's glyph chart in the terminal (kind) or the default viewer.
     void displayViaTerminal(int32_t kind, int32_t scale,
                             const std::vector<std::unique_ptr<Template>>& instances) const;

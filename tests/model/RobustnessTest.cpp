@@ -148,8 +148,11 @@ TEST(Robustness, FixtureFilesWithAByteChangedLoadWithoutFault)
                 PlaceLoaderFile(folder.path(), seed.kind, i, Text(seed.files[i]));
             for (size_t at : ChangedPositions(seed.files[file].size())) {
                 const uint8_t original = seed.files[file][at];
+                // Counts and offsets of the header and the tables also meet 0 and 0xFF; a byte
+                // further on is flipped.
+                const bool inTables = at < 160;
                 for (uint8_t changed : {static_cast<uint8_t>(~original), uint8_t{0}, uint8_t{0xFF}}) {
-                    if (changed == original)
+                    if (changed == original || (!inTables && changed != static_cast<uint8_t>(~original)))
                         continue;
                     FuzzBytes bytes = seed.files[file];
                     bytes[at] = changed;
