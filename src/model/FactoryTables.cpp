@@ -26,6 +26,7 @@
 #include "templates/TemplateTSFL.h"
 #include "templates/TemplateTSFT.h"
 #include "templates/TemplateTSGA.h"
+#include "templates/TemplateTXAN.h"
 #include "templates/TemplateTXCA.h"
 #include "templates/TemplateTXMP.h"
 #include "templates/TemplateVCRA.h"
@@ -141,7 +142,7 @@ constexpr FactoryEntry mainTable[] = {
     Row("TSGA", {0x2A4E98, 0x2A4E98, 0x2A4E98, 0x2A4E98, 0x22DCA8}, createTemplateTSGA),
     Unsupported("TStr"),
     Unsupported("TURR"),
-    Row("TXAN", {0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387}),
+    Row("TXAN", {0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387, 0xA8B134387}, createTemplateTXAN),
     Row("TXCA", {0x9141A, 0x9141A, 0x9141A, 0x9141A, 0x9141A}, createTemplateTXCA),
     Unsupported("TXMA"),
     Unsupported("TXMB"),

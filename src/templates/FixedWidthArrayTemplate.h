@@ -26,8 +26,9 @@ struct ElementFieldRow {
 std::string ElementFieldName(const char* prefix, uint32_t element);
 
 // Where the orders of the elements start: at 4, right after a header of a padding (order 2) and
-// the count (order 3), or one past the number of fields that the header put in the list.
-enum class ElementOrders { AfterCountHeader, AfterHeaderFields };
+// the count (order 3), one past the number of fields that the header put in the list, or at
+// that number, the order right after the last header field.
+enum class ElementOrders { AfterCountHeader, AfterHeaderFields, NextAfterHeaderFields };
 
 // The first order of the elements when they are built after the header fields.
 int32_t FirstElementOrder(ElementOrders orders, const std::vector<Field*>& headerFields);

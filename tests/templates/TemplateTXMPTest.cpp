@@ -165,7 +165,7 @@ TEST(TemplateTXMP, RetailLevelsReadPixelsFromTheRawOrTheSeparateFile)
                                      0x20, 0})},
             {"TXMP", "TXMPsky", 0,
              TextureData(c.variant, {"", 0, 3, 2, 0, Code(TextureFormat::RGBBytes), 0, 0, 0, hasSep ? 0x10u : 0u})},
-            {"TXAN", "TXANwall", 0, {1}},
+            {"TXAN", "TXANwall", 0, FixtureBytes(24, 0)}, // a record of no frames
             {"TXMP", "TXMPedge", 0,
              TextureData(c.variant, {"", 0, 2, 2, 0, Code(TextureFormat::ARGB8888), 0, 0, 0x38, 0})},
         };

@@ -1,0 +1,44 @@
+// A texture animation: the frame timing, and links to the textures of the frames that follow
+// the first (the first frame is the texture whose "TXAN link" names this instance).
+#pragma once
+
+#include "templates/FixedWidthArrayTemplate.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TemplateTXMP;
+
+// Textures of the same file, in frame order; the file owns them.
+using FrameList = std::vector<const TemplateTXMP*>;
+
+class TemplateTXAN : public FixedWidthArrayTemplate<FieldLink> {
+public:
+    TemplateTXAN(std::string instanceName, int formatVersion);
+    ~TemplateTXAN() override;
+
+    // The time of one frame in milliseconds, rounded to the nearest; a tick is 1/60 second and
+    // 0 ticks count as 1.
+    int getFrameDelayMs() const;
+    // The textures that the links name, in link order; see walkTextureLinks.
+    FrameList getAdditionalFrames(const std::vector<std::unique_ptr<Template>>& instances) const;
+    // The textures that the links name, in link order. A link of 0 is passed over silently; one
+    // that names no instance of the list, or an instance that is not a texture, is reported
+    // under the operation's name and passed over.
+    FrameList walkTextureLinks(const std::vector<std::unique_ptr<Template>>& instances,
+                               std::string_view operation) const;
+
+    // The links, one per frame.
+    const std::vector<FieldLink>& textureLinks() const { return column<0>(); }
+
+    FieldPadding paddingOne;
+    FieldU16 ticksPerFrame;
+    FieldU16 ticksLow;
+    FieldU16 ticksRange;
+    FieldPadding paddingTwo;
+    FieldU32 frameCount;
+};
+
+std::unique_ptr<Template> createTemplateTXAN(const std::string& instanceName, int formatVersion);
