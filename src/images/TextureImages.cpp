@@ -2,9 +2,11 @@
 // still image.
 #include "templates/TemplateTXMP.h"
 
+#include "images/AnimatedImages.h"
 #include "images/ImageDisplay.h"
 #include "images/PngExport.h"
 #include "images/PngWriter.h"
+#include "images/TextureAnimation.h"
 #include "support/Messages.h"
 
 #include <algorithm>
@@ -12,8 +14,13 @@
 void TemplateTXMP::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {
-    (void)instances;
     const int32_t s = std::max(scale, 1);
+    if (kind == kWezTermTerminal || kind == kNoInlineImages) {
+        const std::optional<TextureAnimation> animation = FindTextureAnimation(*this, instances);
+        if (animation && displayAnimatedFrames(animation->frames, animation->width, animation->height,
+                                               animation->delayMs, kind, s, instanceName))
+            return;
+    }
     ByteArray pixels = getScaledRGBA(1);
     if (!pixels.empty())
         displayImage(std::move(pixels), width.value(), height.value(), kind, s, instanceName);
@@ -22,7 +29,10 @@ void TemplateTXMP::displayViaTerminal(int32_t kind, int32_t scale,
 bool TemplateTXMP::exportToPNG(const std::string& destination, const std::string& outputName,
                                const std::vector<std::unique_ptr<Template>>& instances) const
 {
-    (void)instances;
+    // An animation that fails is not written as a still image instead.
+    if (const std::optional<TextureAnimation> animation = FindTextureAnimation(*this, instances))
+        return exportAnimatedFrames(animation->frames, animation->width, animation->height, animation->delayMs,
+                                    destination, outputName, instanceName);
     ByteArray pixels = getScaledRGBA(1);
     if (pixels.empty())
         return false;

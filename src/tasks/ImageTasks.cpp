@@ -7,6 +7,7 @@
 #include "tasks/InstanceFilter.h"
 #include "templates/TemplateTSFF.h"
 #include "templates/TemplateTSFT.h"
+#include "templates/TemplateTXAN.h"
 #include "templates/TemplateTXMP.h"
 
 #include <iostream>
@@ -45,7 +46,8 @@ int GameDataManager::exportGraphics(GameData& data, const std::string& destinati
             if (const auto* family = dynamic_cast<const TemplateTSFF*>(&instance))
                 written = family->exportToPNG(destination, instances);
         } else if (tag == "TXAN") {
-            // Texture animations are read as raw bytes in this build.
+            if (const auto* animation = dynamic_cast<const TemplateTXAN*>(&instance))
+                written = animation->exportToPNG(destination, name, instances);
         } else {
             ReportAdvisory("Instance " + Quote(instance.instanceName) + " is not an exportable graphics type." +
                            std::string(kSupportedTypes));
@@ -81,7 +83,8 @@ int GameDataManager::displayInstances(GameData& data)
             if (const auto* family = dynamic_cast<const TemplateTSFF*>(&instance))
                 family->displayViaTerminal(terminalKind, displayScale, instances);
         } else if (tag == "TXAN") {
-            // Texture animations are read as raw bytes in this build.
+            if (const auto* animation = dynamic_cast<const TemplateTXAN*>(&instance))
+                animation->displayViaTerminal(terminalKind, displayScale, instances);
         } else {
             ReportAdvisory("Instance " + Quote(instance.instanceName) + " is not a displayable type." +
                            std::string(kSupportedTypes));
