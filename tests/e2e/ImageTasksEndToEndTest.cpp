@@ -7,6 +7,7 @@
 #include "support/Messages.h"
 #include "support/Platform.h"
 
+#include "images/ImageFixtures.h"
 #include "images/PngReading.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,49 @@ TEST(EndToEndImages, InstancesThatAreNoImages)
     }
 }
 
+TEST(EndToEndImages, AnimatedTexturesAndFontsAreExportedUnderTheirNames)
+{
+    const EndToEndFiles files;
+    files.write("out/readme.txt", "the destination folder");
+    const std::string folder = files.folder();
+    WriteFixtureFile(folder + "/anim.dat", images::AnimatedLevel().build());
+    WriteFixtureFile(folder + "/anim.raw", images::kRaw);
+    WriteFixtureFile(folder + "/anim.sep", FixtureBytes{0});
+    WriteFixtureFile(folder + "/fonts.dat", images::SmallFamily().build());
+    WriteFixtureFile(folder + "/fonts.raw", FixtureBytes{0});
+    WriteFixtureFile(folder + "/fonts.sep", FixtureBytes{0});
+
+    ToolRun run = RunTool(folder, {"--export", "png", "--source", "anim.dat", "--filter-name", "TXMPfire", "--dest",
+                                   "out"});
+    EXPECT_EQ(WithoutTime(run.out), kBanner + "Opened anim.dat.\nExporting graphics from anim.dat.\n");
+    EXPECT_EQ(run.err, "Error: Unrecognized texture format!\n"); // a texture of the level that is not exported
+    const ReadPng fire = ReadPngBytes(FileBytes(folder + "/out/TXMPfire.png"));
+    EXPECT_EQ(fire.frames, std::vector<ByteArray>({images::kFirst, images::kSecond, images::kThird}));
+    const std::vector<std::pair<uint16_t, uint16_t>> delays(3, {33, 1000});
+    EXPECT_EQ(fire.delays, delays);
+
+    // A family's fonts are named after the family, whatever the output name; a font alone after
+    // its size and style.
+    run = RunTool(folder, {"--export", "png", "--source", "fonts.dat", "--filter-tag", "TSFF", "--dest", "out",
+                           "--output", "ignored"});
+    EXPECT_EQ(WithoutTime(run.out), kBanner + "Opened fonts.dat.\nExporting graphics from fonts.dat.\n");
+    EXPECT_EQ(run.err, "");
+    run = RunTool(folder, {"--export", "png", "--source", "fonts.dat", "--filter-tag", "TSFT", "--dest", "out"});
+    EXPECT_EQ(run.err, "");
+
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(*TextToPath(folder + "/out"), ec))
+        names.push_back(PathToDisplayText(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"TSFT-9-bold.png", "TSFTSmall-9-bold.png", "TXMPfire.png",
+                                               "readme.txt"}));
+    const ReadPng chart = ReadPngBytes(FileBytes(folder + "/out/TSFTSmall-9-bold.png"));
+    EXPECT_EQ(chart.error, "");
+    EXPECT_EQ(chart.width, 489u);
+    EXPECT_EQ(chart.height, 25u);
+}
+
 #ifndef _WIN32
 // Stand-in programs: each logs its name, its arguments and whether the file named by its last
 // argument exists while it runs.
@@ -207,5 +251,30 @@ TEST(EndToEndImages, DisplayInWezTermAsksForTheScaledSizeAndRemovesTheImage)
     EXPECT_EQ(log, head + image + "\npresent\n");
     EXPECT_TRUE(programs.temporaryFiles().empty());
     EXPECT_FALSE(Exists(image));
+}
+TEST(EndToEndImages, AnAnimationOpensInTheBrowserBesideItsPng)
+{
+    const EndToEndFiles files;
+    const FakePrograms programs(files);
+    WriteFixtureFile(files.folder() + "/anim.dat", images::AnimatedLevel().build());
+    WriteFixtureFile(files.folder() + "/anim.raw", images::kRaw);
+    WriteFixtureFile(files.folder() + "/anim.sep", FixtureBytes{0});
+    const ToolRun run = RunTool(files.folder(), {"--display", "--source", "anim.dat", "--filter-name", "TXMPfire",
+                                                 "--display-scale", "2"},
+                                programs.environment(false));
+    std::vector<std::string> left = programs.temporaryFiles();
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 2u);
+    const std::string& page = left[0];
+    const std::string& image = left[1];
+    EXPECT_EQ(page.substr(0, page.size() - 5) + ".png", image);
+    EXPECT_EQ(WithoutTime(run.out), kBanner + "Opened anim.dat.\nDisplaying instance(s) from anim.dat.\n"
+                                              "Temporary PNG file: " + image + "\nTemporary HTML file: " + page + "\n");
+    EXPECT_EQ(run.err, "Error: Unrecognized texture format!\nAdvisory: Terminal does not support inline image "
+                       "display; opening animation in default web browser instead.\n");
+    EXPECT_EQ(programs.log(), programs.bin() + "/" + DefaultViewerProgram() + "\n" + page + "\npresent\n");
+    const ReadPng png = ReadPngBytes(FileBytes(image));
+    EXPECT_EQ(png.width, 4u);
+    EXPECT_EQ(png.frames.size(), 3u);
 }
 #endif

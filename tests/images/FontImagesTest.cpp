@@ -11,6 +11,7 @@
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
 #include "images/DisplayTestSupport.h"
+#include "images/ImageFixtures.h"
 #include "images/PngReading.h"
 #include "support/CaptureStreams.h"
 #include "templates/FontRecords.h"
@@ -21,37 +22,7 @@
 
 namespace {
 
-uint32_t LinkWord(uint32_t index)
-{
-    return index << 8 | 1;
-}
-
-// A PC 1.1 level: the family TSFFSmall links the 9-point bold font, the glyph array (not a
-// font) and an unused link; the font draws one 2 x 2 glyph for "A" from its own pixel words.
-GameDataFixture SmallFamily()
-{
-    GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
-    fixture.instances = {
-        {"TSFF", "TSFFSmall", 0, fonts::FamilyBody(false, 0, {LinkWord(1), LinkWord(2), 0})},
-        {"TSFT", "TSFTsmall", 0, fonts::FontBody(9, 1, {LinkWord(2)}, 1, {0x00FF80FF})},
-        {"TSGA", "TSGAsmall", 0, fonts::GlyphArrayBody({{0x41, 2, 2, 0, 2, 0}})},
-    };
-    fixture.templates = {{0xA8A6C488A, "TSFF", 1}, {0x16BA91DEEA, "TSFT", 1}, {0x2A4E98, "TSGA", 1}};
-    return fixture;
-}
-
-// A Windows alpha 6 family whose three font links are all unused.
-GameDataFixture EmptyAlpha6Family()
-{
-    GameDataFixture fixture;
-    fixture.variant = Variant::WinA6;
-    FixtureInstance family{"TSFF", "TSFFold", 0, fonts::FamilyBody(true, 0, {0, 0, 0})};
-    family.templateChecksum = 0x59988945B;
-    fixture.instances = {family};
-    fixture.templates = {{0x59988945B, "TSFF", 1}};
-    return fixture;
-}
+using namespace images;
 
 std::unique_ptr<GameData> Load(const TempFolder& folder, const GameDataFixture& fixture)
 {
