@@ -8,7 +8,10 @@
 #include "support/EnvironmentVariable.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
