@@ -4,6 +4,11 @@
 
 #include "support/PathText.h"
 
+namespace {
+// Fresh temporary names tried before giving up, should others keep taking them first.
+constexpr int kTemporaryNameAttempts = 100;
+} // namespace
+
 #ifdef _WIN32
 
 #ifndef NOMINMAX
@@ -12,12 +17,51 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <io.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 DWORD HandleId(StandardStream stream)
 {
     return stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+}
+
+std::optional<std::wstring> ToWide(std::string_view text)
+{
+    const auto wide = Utf8ToUtf16(text);
+    if (!wide)
+        return std::nullopt;
+    return std::wstring(wide->begin(), wide->end());
+}
+
+// The argument as one word of a command line, as programs split their command lines: bare
+// when it is made of plain characters only, else in double quotes, with the backslashes before
+// a double quote (and before the closing one) doubled and the double quote escaped.
+std::wstring QuotedArgument(const std::wstring& argument)
+{
+    if (!argument.empty()
+        && argument.find_first_not_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._")
+               == std::wstring::npos)
+        return argument;
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
+    return quoted;
 }
 
 std::string ToUtf8(const wchar_t* text)
@@ -103,6 +147,85 @@ std::optional<std::string> StoredFileName(const std::filesystem::path& path)
     return PathToText(std::filesystem::path(found.cFileName));
 }
 
+std::optional<std::string> ReserveTemporaryName(std::string_view prefix, const std::vector<std::string>& suffixes)
+{
+    const auto widePrefix = TextToPath(prefix);
+    if (!widePrefix)
+        return std::nullopt;
+    std::vector<std::wstring> wideSuffixes;
+    for (const std::string& suffix : suffixes) {
+        const auto wide = ToWide(suffix);
+        if (!wide)
+            return std::nullopt;
+        wideSuffixes.push_back(*wide);
+    }
+    if (wideSuffixes.empty())
+        wideSuffixes.emplace_back();
+    // The runtime takes the folder named by TMP; where that is not a folder it falls back on the
+    // folder passed in, which keeps it off the current folder.
+    wchar_t systemFolder[MAX_PATH + 1] = {};
+    const DWORD folderLength = GetTempPathW(MAX_PATH + 1, systemFolder);
+    const wchar_t* fallback = folderLength > 0 && folderLength <= MAX_PATH ? systemFolder : nullptr;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        wchar_t* name = _wtempnam(fallback, widePrefix->c_str());
+        if (name == nullptr)
+            return std::nullopt;
+        const std::wstring base(name);
+        free(name);
+        // The runtime only names a file that did not exist when it looked; creating each one
+        // exclusively makes the name ours.
+        std::vector<std::wstring> made;
+        bool clash = false;
+        for (const std::wstring& suffix : wideSuffixes) {
+            const std::wstring path = base + suffix;
+            const int file = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+            if (file < 0) {
+                clash = errno == EEXIST;
+                break;
+            }
+            _close(file);
+            made.push_back(path);
+        }
+        if (made.size() == wideSuffixes.size())
+            return PathToText(std::filesystem::path(base));
+        for (const std::wstring& path : made)
+            _wremove(path.c_str());
+        if (!clash)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool RunProgramAndWait(const std::vector<std::string>& commandLine)
+{
+    if (commandLine.empty())
+        return false;
+    std::wstring line;
+    for (const std::string& argument : commandLine) {
+        const auto wide = ToWide(argument);
+        if (!wide)
+            return false;
+        if (!line.empty())
+            line += L' ';
+        line += QuotedArgument(*wide);
+    }
+    // The child shares the console and the standard handles, as under the command interpreter.
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process {};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+std::string DefaultViewerProgram()
+{
+    return "explorer.exe";
+}
+
 void AdviseLargeArray(void*, size_t) {}
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -143,10 +266,17 @@ void MappedFile::release()
 #else
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+extern char** environ;
 
 namespace {
 
@@ -198,6 +328,75 @@ bool ToLocalTime(std::time_t time, std::tm& local)
 std::optional<std::string> StoredFileName(const std::filesystem::path& path)
 {
     return PathToText(path.filename());
+}
+
+std::optional<std::string> ReserveTemporaryName(std::string_view prefix, const std::vector<std::string>& suffixes)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return std::nullopt;
+    std::vector<std::string> wanted = suffixes;
+    if (wanted.empty())
+        wanted.emplace_back();
+    const std::string& first = wanted.front();
+    const std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).native() + first;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        // Creates the first file exclusively under a fresh name.
+        const int descriptor = mkstemps(buffer.data(), static_cast<int>(first.size()));
+        if (descriptor < 0)
+            return std::nullopt;
+        close(descriptor);
+        const std::string base(buffer.data(), pattern.size() - first.size());
+        std::vector<std::string> made = {base + first};
+        bool clash = false;
+        for (size_t i = 1; i < wanted.size(); ++i) {
+            const std::string path = base + wanted[i];
+            const int file = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (file < 0) {
+                clash = errno == EEXIST;
+                break;
+            }
+            close(file);
+            made.push_back(path);
+        }
+        if (made.size() == wanted.size())
+            return base;
+        for (const std::string& path : made)
+            unlink(path.c_str());
+        if (!clash)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool RunProgramAndWait(const std::vector<std::string>& commandLine)
+{
+    if (commandLine.empty())
+        return false;
+    std::vector<char*> arguments;
+    arguments.reserve(commandLine.size() + 1);
+    for (const std::string& argument : commandLine)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, arguments.front(), nullptr, nullptr, arguments.data(), environ) != 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+std::string DefaultViewerProgram()
+{
+#ifdef __APPLE__
+    return "open";
+#else
+    return "xdg-open";
+#endif
 }
 
 void AdviseLargeArray(void* data, size_t bytes)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class StandardStream { Output, Error };
@@ -42,6 +43,21 @@ std::optional<std::string> StoredFileName(const std::filesystem::path& path);
 // Puts the file at `from` in the place of `to`, replacing a file that is there, in one step
 // where the system allows it, so that `to` holds either its old bytes or all the new ones.
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Reserves a fresh name in the system's temporary folder that begins with the prefix: for each
+// suffix, an empty file at name + suffix is created, exclusively, so that no other program can
+// hold or redirect those paths before they are written. None when no name could be made (the
+// files made on the way are removed again).
+std::optional<std::string> ReserveTemporaryName(std::string_view prefix, const std::vector<std::string>& suffixes);
+
+// Runs the program, found through the system's search path, with the arguments (the program's
+// name first) and waits for it to end. No command interpreter stands between, so no argument
+// can change the command. False when the program could not be started; what it returns is
+// not looked at.
+bool RunProgramAndWait(const std::vector<std::string>& commandLine);
+
+// The program that opens a file in the desktop's default viewer or browser.
+std::string DefaultViewerProgram();
 
 // A hint that the memory (a large array about to be filled) is best backed by large pages, so
 // that filling it takes fewer page faults. Does nothing where the system has no such hint.

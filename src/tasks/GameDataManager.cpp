@@ -97,7 +97,6 @@ void GameDataManager::performTask(const std::string& destination, const std::str
                                   const FilterSettings& filter, const ListSettings& list)
 {
     activeFilter = filter;
-    notBuiltReported = false;
 
     switch (task) {
     case TaskId::Compliance:
@@ -182,8 +181,7 @@ void GameDataManager::performTask(const std::string& destination, const std::str
     if (task == TaskId::TemplateList)
         printTemplateList(tags, printedCount);
     // When no file reached the instances, the loading messages have already said why nothing
-    // was found; a task that is not built yet has said so too.
-    if (TaskReadsInstances(task) && activeFilter.filterGiven && matchCount == 0 && filesWithInstances > 0 &&
-        !notBuiltReported)
+    // was found.
+    if (TaskReadsInstances(task) && activeFilter.filterGiven && matchCount == 0 && filesWithInstances > 0)
         std::cout << "Failed to find any instances with the specified filter(s).\n";
 }

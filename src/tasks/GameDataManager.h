@@ -63,12 +63,8 @@ public:
     void printTypeCodeNames();
 
 private:
-    // Reports, once per command, that the task has no implementation in this build.
-    void reportNotBuilt(std::string_view taskName);
-
     int32_t terminalKind;
     int32_t displayScale;
     FilterSettings activeFilter;
     std::vector<std::unique_ptr<GameData>> openedFiles;
-    bool notBuiltReported = false;
 };

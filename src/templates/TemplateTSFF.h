@@ -15,6 +15,18 @@ public:
     void buildFixedWidthArray(uint32_t count) override;
     bool hasFixedWidthArray() override;
 
+    // Shows the glyph chart of every font of the family, each after a line naming it.
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const;
+    // Writes the glyph chart of every font of the family into the destination folder, named
+    // "TSFT", the family's name without a leading "TSFF", "-" and the font's size and style.
+    // True when at least one file was written.
+    bool exportToPNG(const std::string& destination, const std::vector<std::unique_ptr<Template>>& instances) const;
+    // The fonts' links: "font 1" to "font 3" in Windows alpha 6, the array elsewhere.
+    std::vector<const FieldLink*> fontLinks() const;
+    // The family's name without its first four characters when these are exactly "TSFF".
+    std::string baseName() const;
+
     FieldPadding padding;
     FieldLink fontLanguage;
     FieldU32 fontTypeCount;

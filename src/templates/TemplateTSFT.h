@@ -31,6 +31,14 @@ public:
     bool renderGlyphChart(const std::vector<std::unique_ptr<Template>>& instances, ByteArray& pixels,
                           uint32_t& width, uint32_t& height) const;
 
+    // Shows the font's glyph chart in the terminal (kind) or the default viewer.
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const;
+    // Writes the font's glyph chart as the PNG file outputName in the destination folder. True
+    // when the file was written.
+    bool exportToPNG(const std::string& destination, const std::string& outputName,
+                     const std::vector<std::unique_ptr<Template>>& instances) const;
+
     FieldPadding padding;
     FieldU16 fontSize;
     FieldTypeCode32 fontStyle;

@@ -30,6 +30,15 @@ public:
     FrameList walkTextureLinks(const std::vector<std::unique_ptr<Template>>& instances,
                                std::string_view operation) const;
 
+    // Shows the linked textures as an animation, or the first of them as a still image, in the
+    // terminal (kind) enlarged max(scale, 1) times or in the default viewer or browser.
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const;
+    // Writes the linked textures as an animated PNG, or the only one as a still PNG, named
+    // outputName in the destination folder. True when the file was written.
+    bool exportToPNG(const std::string& destination, const std::string& outputName,
+                     const std::vector<std::unique_ptr<Template>>& instances) const;
+
     // The links, one per frame.
     const std::vector<FieldLink>& textureLinks() const { return column<0>(); }
 

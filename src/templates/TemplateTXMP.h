@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TemplateTXMP : public Template {
 public:
@@ -34,6 +35,15 @@ public:
     ByteArray getScaledRGBA(int32_t factor) const;
 
     bool hasMipmaps() const;
+
+    // Shows the texture, animated when it has an animation among the instances, in the terminal
+    // (kind) enlarged max(scale, 1) times, or in the default viewer. Reports its own failures.
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const;
+    // Writes the texture, or its animation at its own size, as the PNG file outputName in the
+    // destination folder. True when the file was written.
+    bool exportToPNG(const std::string& destination, const std::string& outputName,
+                     const std::vector<std::unique_ptr<Template>>& instances) const;
 
     FieldString nameUnused;
     FieldFlagSet32 formatFlags;

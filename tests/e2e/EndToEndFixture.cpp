@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -132,6 +133,12 @@ std::string EndToEndFiles::write(const std::string& name, const std::string& tex
 
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments)
 {
+    return RunTool(folder, arguments, {});
+}
+
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+                const EnvironmentChanges& environment)
+{
     const std::string out = folder + "/.stdout", err = folder + "/.stderr";
     std::string command = ShellQuoted(PELLIM_BINARY);
     for (const std::string& argument : arguments)
@@ -148,6 +155,9 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
     // The tool's choice of image display must not depend on the terminal the tests run in.
     const EnvironmentVariable wezterm("WEZTERM_EXECUTABLE", std::nullopt);
     const EnvironmentVariable program("TERM_PROGRAM", std::nullopt);
+    std::vector<std::unique_ptr<EnvironmentVariable>> changes;
+    for (const auto& [name, value] : environment)
+        changes.push_back(std::make_unique<EnvironmentVariable>(name, value));
 #ifdef _WIN32
     // The wide form, so that the command's UTF-8 names reach the tool whatever the code page.
     const auto wide = Utf8ToUtf16(command).value_or(std::u16string());

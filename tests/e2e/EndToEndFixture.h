@@ -3,7 +3,9 @@
 
 #include "fixtures/FixtureWriter.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A folder (the working folder of every run) holding:
@@ -33,6 +35,11 @@ struct ToolRun {
 
 // Runs the tool with the arguments in the folder, with no standard input.
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments);
+
+// Variables of the environment set (a value) or removed (none) for one run.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+                const EnvironmentChanges& environment);
 
 // The path with the platform's own separators, as the tool spells the paths it builds.
 std::string NativePath(std::string path);
