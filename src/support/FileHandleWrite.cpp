@@ -168,7 +168,7 @@ int FileHandle::writeFile(ByteArray bytes, std::istream& answers)
     output_.close();
     if (!written || output_.fail())
         return failed("Failed to write to file: ");
-    if (partial && !ReplaceFile(*partial, *native))
+    if (partial && !PutFileInPlace(*partial, *native))
         return failed("Failed to write to file: ");
     return writeWritten;
 }

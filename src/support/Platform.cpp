@@ -228,7 +228,7 @@ std::string DefaultViewerProgram()
 
 void AdviseLargeArray(void*, size_t) {}
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+bool PutFileInPlace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
@@ -415,7 +415,7 @@ void AdviseLargeArray(void* data, size_t bytes)
 #endif
 }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+bool PutFileInPlace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -42,7 +42,7 @@ std::optional<std::string> StoredFileName(const std::filesystem::path& path);
 
 // Puts the file at `from` in the place of `to`, replacing a file that is there, in one step
 // where the system allows it, so that `to` holds either its old bytes or all the new ones.
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+bool PutFileInPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Reserves a fresh name in the system's temporary folder that begins with the prefix: for each
 // suffix, an empty file at name + suffix is created, exclusively, so that no other program can
