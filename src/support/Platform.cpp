@@ -1,6 +1,7 @@
 #include "support/Platform.h"
 
 #include <cstdio>
+#include <random>
 
 #include "support/PathText.h"
 
@@ -161,19 +162,21 @@ std::optional<std::string> ReserveTemporaryName(std::string_view prefix, const s
     }
     if (wideSuffixes.empty())
         wideSuffixes.emplace_back();
-    // The runtime takes the folder named by TMP; where that is not a folder it falls back on the
-    // folder passed in, which keeps it off the current folder.
+    // The system's temporary folder (named by TMP where that is set), never the current folder.
     wchar_t systemFolder[MAX_PATH + 1] = {};
     const DWORD folderLength = GetTempPathW(MAX_PATH + 1, systemFolder);
-    const wchar_t* fallback = folderLength > 0 && folderLength <= MAX_PATH ? systemFolder : nullptr;
+    if (folderLength == 0 || folderLength > MAX_PATH)
+        return std::nullopt;
+    const std::filesystem::path folder(systemFolder);
+    std::random_device random;
+    static unsigned reserved = 0;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        wchar_t* name = _wtempnam(fallback, widePrefix->c_str());
-        if (name == nullptr)
-            return std::nullopt;
-        const std::wstring base(name);
-        free(name);
-        // The runtime only names a file that did not exist when it looked; creating each one
-        // exclusively makes the name ours.
+        const unsigned tag = random() ^ (static_cast<unsigned>(GetCurrentProcessId()) << 16) ^ ++reserved;
+        std::wstring digits;
+        for (int shift = 28; shift >= 0; shift -= 4)
+            digits += L"0123456789abcdef"[(tag >> shift) & 0xF];
+        const std::wstring base = (folder / (*widePrefix).native()).native() + digits;
+        // Creating each file exclusively makes the name ours.
         std::vector<std::wstring> made;
         bool clash = false;
         for (const std::wstring& suffix : wideSuffixes) {

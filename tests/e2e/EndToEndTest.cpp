@@ -4,6 +4,7 @@
 
 #include "cli/OptionTable.h"
 #include "support/Format.h"
+#include "support/Messages.h"
 #include "support/PathText.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST(EndToEnd, InstanceExport)
     const std::string exporting = kBanner + "Opened links.dat.\nExporting instance(s) from links.dat which match the filter.\n"
                                             "Exporting TRBSmain...\n";
     const std::string written = NativePath("./TRBSmain.onix");
-    const std::string question = "File \"" + written + "\" already exists. Overwrite, write with unique name, or skip? "
+    const std::string question = "File " + Quote(written) + " already exists. Overwrite, write with unique name, or skip? "
                                  "(o/u/s): \n";
     const std::string missing = NativePath("missing/TRBSmain.onix");
     const Case cases[] = {
@@ -227,7 +228,7 @@ TEST(EndToEnd, InstanceExport)
          {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain"},
          exporting + question + "File will not be overwritten.\n", "", 0},
         {"skip", {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain", "-op", "skip"}, exporting,
-         "Advisory: Skipping write of \"" + written + "\" because a file already exists at that path.\n", 0},
+         "Advisory: Skipping write of " + Quote(written) + " because a file already exists at that path.\n", 0},
         {"unique", {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain", "-op", "u"},
          exporting + "Wrote instance to " + NativePath("./TRBSmain1.onix") + ".\n", "", 0},
         {"overwrite", {"--export", "onix", "--source", "links.dat", "--filter-name", "TRBSmain", "-op", "overwrite"},
@@ -237,7 +238,7 @@ TEST(EndToEnd, InstanceExport)
          kBanner + "Opened links.dat.\nExporting instance(s) from links.dat which match the filter.\n"
                    "Exporting TRBSmain...\nWrote instance to " + NativePath("./bodies.onix") + ".\n"
                    "Exporting TRBSother...\n",
-         "Advisory: Skipping write of \"" + NativePath("./bodies.onix") + "\" because a file already exists at that path.\n",
+         "Advisory: Skipping write of " + Quote(NativePath("./bodies.onix")) + " because a file already exists at that path.\n",
          0},
         {"nothing matched", {"--export", "onix", "--source", "links.dat", "--filter-tag", "ZZZZ"},
          kBanner + "Opened links.dat.\nExporting instance(s) from links.dat which match the filter.\n"
