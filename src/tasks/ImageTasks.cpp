@@ -17,6 +17,15 @@ namespace {
 constexpr std::string_view kSupportedTypes =
     " Supported types are TXMP and TXAN (texture/animated texture) and TSFT and TSFF (font/font family).";
 
+// Calls visit(instance) for every instance of the file that passes the filter.
+template <typename Visit>
+void ForEachFilteredInstance(const GameData& data, const FilterSettings& filter, Visit visit)
+{
+    for (const auto& owned : data.instances())
+        if (owned && instanceMatchesFilter(owned->instanceName, owned->index.value(), owned->tagPath, filter))
+            visit(*owned);
+}
+
 } // namespace
 
 int GameDataManager::exportGraphics(GameData& data, const std::string& destination, const std::string& outputName)
@@ -26,12 +35,7 @@ int GameDataManager::exportGraphics(GameData& data, const std::string& destinati
     std::cout << "Exporting graphics from " << data.fileName() << ".\n";
     const auto& instances = data.instances();
     int exported = 0;
-    for (const auto& owned : instances) {
-        if (!owned)
-            continue;
-        const Template& instance = *owned;
-        if (!instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, activeFilter))
-            continue;
+    ForEachFilteredInstance(data, activeFilter, [&](const Template& instance) {
         const std::string& tag = instance.tagPath;
         const std::string& name = outputName.empty() ? instance.instanceName : outputName;
         bool written = false;
@@ -54,7 +58,7 @@ int GameDataManager::exportGraphics(GameData& data, const std::string& destinati
         }
         if (written)
             ++exported;
-    }
+    });
     return exported;
 }
 
@@ -65,12 +69,7 @@ int GameDataManager::displayInstances(GameData& data)
     std::cout << "Displaying instance(s) from " << data.fileName() << ".\n";
     const auto& instances = data.instances();
     int found = 0;
-    for (const auto& owned : instances) {
-        if (!owned)
-            continue;
-        const Template& instance = *owned;
-        if (!instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, activeFilter))
-            continue;
+    ForEachFilteredInstance(data, activeFilter, [&](const Template& instance) {
         ++found;
         const std::string& tag = instance.tagPath;
         if (tag == "TXMP") {
@@ -89,6 +88,6 @@ int GameDataManager::displayInstances(GameData& data)
             ReportAdvisory("Instance " + Quote(instance.instanceName) + " is not a displayable type." +
                            std::string(kSupportedTypes));
         }
-    }
+    });
     return found;
 }
