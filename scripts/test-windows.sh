@@ -27,4 +27,7 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 [ -f "$WINEPREFIX/system.reg" ] || echo "Creating the Wine prefix $WINEPREFIX"
 wine wineboot </dev/null >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" </dev/null
+# Now and then a test process dies under Wine before its test starts (no output at all, in a
+# hundredth of a second); such a test gets up to two more runs. A test that fails for real
+# fails every run.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:3 </dev/null
