@@ -536,9 +536,7 @@ TEST(GlyphChart, APlayStation2FontCutToItsGlyphsIsChartedWhole)
     WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw", raw),
                            DiscFile("level13_Final", "sep", {2}), DiscFile("level13_palette", "pal", {7})});
     WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 13, {{1, 2, 0}}, {0x10, 0x11}, {0x20, 0x21});
-    PS2FileContext context{PS2DiscFolder::lookUpPS2FileName(disc, 1).value_or(""),
-                           PS2DiscFolder::buildPS2FileMap(disc), PS2DiscFolder::findSoundsFolder(disc)};
-    const OpenedGameData opened = OpenGameData(joinPath(disc, "1"), 9, context);
+    const OpenedGameData opened = OpenPS2DiscFile(disc);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     const auto* font = dynamic_cast<const TemplateTSFT*>(opened.data->instances().at(0).get());
     ASSERT_NE(font, nullptr);

@@ -89,9 +89,7 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
     WriteDiscFolder(disc, {DiscFile("level1_Final", "dat", fixture.build()), DiscFile("level1_Final", "raw", raw),
                            DiscFile("level1_Final", "sep", {0}), DiscFile("level1_palette", "pal", {0})});
     WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 1, {}, {}, {});
-    PS2FileContext context{PS2DiscFolder::lookUpPS2FileName(disc, 1).value_or(""),
-                           PS2DiscFolder::buildPS2FileMap(disc), PS2DiscFolder::findSoundsFolder(disc)};
-    const OpenedGameData opened = OpenGameData(joinPath(disc, "1"), 9, context);
+    const OpenedGameData opened = OpenPS2DiscFile(disc);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
 
     const TemplateM3GM* rock = Geometry(*opened.data, 0);

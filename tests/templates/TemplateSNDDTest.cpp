@@ -310,9 +310,7 @@ struct PS2Disc {
 
     OpenedGameData open() const
     {
-        PS2FileContext context{PS2DiscFolder::lookUpPS2FileName(disc, 1).value_or(""),
-                               PS2DiscFolder::buildPS2FileMap(disc), PS2DiscFolder::findSoundsFolder(disc)};
-        return OpenGameData(joinPath(disc, "1"), 9, std::move(context));
+        return OpenPS2DiscFile(disc);
     }
 };
 

@@ -247,9 +247,7 @@ TEST(TemplateTXMP, PlayStation2TexturesViewTheirPaletteAndConvertToPC10)
     WriteDiscFolder(disc, {DiscFile("level1_Final", "dat", fixture.build()), DiscFile("level1_Final", "raw", {0}),
                            DiscFile("level1_Final", "sep", sep), DiscFile("level1_palette", "pal", palettes)});
     WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 1, {}, {}, {});
-    PS2FileContext context{PS2DiscFolder::lookUpPS2FileName(disc, 1).value_or(""),
-                           PS2DiscFolder::buildPS2FileMap(disc), PS2DiscFolder::findSoundsFolder(disc)};
-    const OpenedGameData opened = OpenGameData(joinPath(disc, "1"), 9, context);
+    const OpenedGameData opened = OpenPS2DiscFile(disc);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     EXPECT_EQ(opened.err, "Error: Palette data offset for instance \"TXMPbad\" is out of bounds.\n");
 
