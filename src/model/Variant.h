@@ -1,0 +1,26 @@
+// The five variants of the game data, numbered as a file's formatVersion, and the total
+// checksum in the file header that tells each one apart.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Every per-variant array has five entries in this order; 5 names a file that was not identified.
+enum Variant : int32_t {
+    kWinA6 = 0,
+    kPC10 = 1,
+    kMacB4 = 2,
+    kPC11 = 3,
+    kPS2 = 4,
+    kVariantCount = 5,
+    kUnidentified = 5,
+};
+
+// The header's total checksum of each variant, indexed by Variant.
+constexpr std::array<uint64_t, kVariantCount> kVariantChecksums{
+    0x30ED6D4685E89, // Windows alpha 6
+    0x3BCDF33DC271F, // PC 1.0
+    0x3BCDF238D1181, // Mac beta 4
+    0x3BCDF23C13061, // PC 1.1
+    0x3BA70A8DBAE11, // PlayStation 2
+};
