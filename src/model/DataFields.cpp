@@ -69,6 +69,15 @@ FieldDataBlob::FieldDataBlob(FieldName name, int32_t order, bool visible, bool e
     this->value().resize(reservedSize_, 0);
 }
 
+FieldDataBlob::FieldDataBlob(FieldName name, const FieldOrders& orders, bool visible, bool exported,
+                             ByteArray value, ByteArray defaultValue, uint32_t reservedSize)
+    : FieldT(std::move(name), orders, visible, exported, std::move(value), std::move(defaultValue)),
+      reservedSize_(CappedSize(reservedSize, kMaxReservedSize,
+                               "FieldDataBlob::FieldDataBlob(..., array<> orders)"))
+{
+    this->value().resize(reservedSize_, 0);
+}
+
 std::string FieldDataBlob::toString() const
 {
     return txt::format("{} bytes of data ({})", byteSize(), HexBytes(value(), 6, " "));

@@ -39,6 +39,8 @@ public:
 
     FieldDataBlob(FieldName name, int32_t order, bool visible, bool exported, ByteArray value,
                   ByteArray defaultValue, uint32_t reservedSize);
+    FieldDataBlob(FieldName name, const FieldOrders& orders, bool visible, bool exported, ByteArray value,
+                  ByteArray defaultValue, uint32_t reservedSize);
 
     std::string toString() const override;
     FieldKind kind() const override { return FieldKind::Data; }

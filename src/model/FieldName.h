@@ -28,6 +28,14 @@ public:
         assign(std::string_view(text));
     }
 
+    // A text that lives for the whole run (a row of a constant table), referred to without a copy.
+    static FieldName Literal(const char* text) noexcept
+    {
+        FieldName name("");
+        name.setPointer(text, std::char_traits<char>::length(text), Storage::Literal);
+        return name;
+    }
+
     FieldName(const FieldName& other) { copyFrom(other); }
     FieldName(FieldName&& other) noexcept { takeFrom(other); }
     FieldName& operator=(const FieldName& other)

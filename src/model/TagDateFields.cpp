@@ -10,6 +10,13 @@ FieldTag::FieldTag(FieldName name, int32_t order, bool visible, bool exported, u
 {
 }
 
+FieldTag::FieldTag(FieldName name, const FieldOrders& orders, bool visible, bool exported, uint32_t value,
+                   uint32_t defaultValue, bool memoryOrder)
+    : FieldT(std::move(name), orders, visible, exported, value, defaultValue),
+      memoryOrder_(memoryOrder)
+{
+}
+
 std::string FieldTag::toString() const
 {
     std::string text(4, '\0');

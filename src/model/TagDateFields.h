@@ -9,6 +9,8 @@ class FieldTag : public FieldT<uint32_t> {
 public:
     FieldTag(FieldName name, int32_t order, bool visible, bool exported, uint32_t value,
              uint32_t defaultValue, bool memoryOrder);
+    FieldTag(FieldName name, const FieldOrders& orders, bool visible, bool exported, uint32_t value,
+             uint32_t defaultValue, bool memoryOrder);
 
     std::string toString() const override;
     FieldKind kind() const override { return FieldKind::Tag; }

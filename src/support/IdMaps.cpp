@@ -15,3 +15,8 @@ IdNameMap MakeIdNameMap(std::span<const IdRow> rows)
         names.emplace(row.id, row.name);
     return names;
 }
+
+ValueMaps MakeValueMaps(std::span<const IdRow> rows)
+{
+    return {MakeIdValueMap(rows), MakeIdNameMap(rows)};
+}

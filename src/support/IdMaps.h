@@ -20,3 +20,10 @@ struct IdRow {
 
 IdValueMap MakeIdValueMap(std::span<const IdRow> rows);
 IdNameMap MakeIdNameMap(std::span<const IdRow> rows);
+
+// The pair of one set, as the fields that show it refer to it.
+struct ValueMaps {
+    IdValueMap values;
+    IdNameMap names;
+};
+ValueMaps MakeValueMaps(std::span<const IdRow> rows);

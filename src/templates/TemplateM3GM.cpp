@@ -2,42 +2,41 @@
 
 namespace {
 
-constexpr int kPlayStation2 = 4;
+using enum FieldClass;
 
-// Orders in formatVersion order: WinA6, PC1.0, MacB4, PC1.1, PS2.
-constexpr FieldOrders InAll(int32_t n) { return {n, n, n, n, n}; }
-constexpr FieldOrders PS2Only(int32_t n) { return {-1, -1, -1, -1, n}; }
-constexpr FieldOrders ExceptPS2(int32_t n) { return {n, n, n, n, -1}; }
-constexpr FieldOrders OtherThenPS2(int32_t other, int32_t ps2) { return {other, other, other, other, ps2}; }
+// 44 bytes in every variant.
+constexpr FieldRow kMainRows[] = {
+    {U32, "geometry flags (runtime)", InAll(2)},
+    {U32, "number of faces", PerVariant(-1, -1, -1, -1, 3)},
+    {Link, "PNTA (vertex points)", PerVariant(3, 3, 3, 3, 4)},
+    {Link, "VCRA 1 (vertex normals)", PerVariant(4, 4, 4, 4, -1)},
+    {Link, "VCRA 2 (face normals)", PerVariant(5, 5, 5, 5, -1)},
+    {Link, "TXCA (texture UVs)", PerVariant(6, 6, 6, 6, 5)},
+    {Link, "IDXA (triangle strips)", PerVariant(7, 7, 7, 7, 6)},
+    {Link, "IDXA (normal indexes)", PerVariant(8, 8, 8, 8, -1)},
+    {U32, "number of vertices", PerVariant(-1, -1, -1, -1, 7)},
+    {Offset, "compressed normals raw offset", PerVariant(-1, -1, -1, -1, 8)},
+    {Link, "TXMP (texture)", InAll(9)},
+    {Link, "GMAN (unused)", InAll(10)},
+};
+constexpr FieldRow kAuxRows[] = {
+    {DataBlob, "compressed vertex normals (PS2)", InAll(1)},
+};
+
+constexpr auto kCompressedNormalsOffset = FieldNamed<FieldOffset>(kMainRows, "compressed normals raw offset");
+constexpr auto kCompressedNormals = FieldNamed<FieldDataBlob>(kAuxRows, "compressed vertex normals (PS2)");
 
 } // namespace
 
-// 44 bytes in every variant.
 TemplateM3GM::TemplateM3GM(std::string instanceName_, int formatVersion_)
     : Template("M3GM", std::move(instanceName_), formatVersion_),
-      geometryFlags("geometry flags (runtime)", InAll(2), true, true, 0u, 0u),
-      faceCount("number of faces", PS2Only(3), true, true, 0u, 0u),
-      points("PNTA (vertex points)", OtherThenPS2(3, 4), true, true, 0u, 0u, 0u),
-      vertexNormals("VCRA 1 (vertex normals)", ExceptPS2(4), true, true, 0u, 0u, 0u),
-      faceNormals("VCRA 2 (face normals)", ExceptPS2(5), true, true, 0u, 0u, 0u),
-      textureCoordinates("TXCA (texture UVs)", OtherThenPS2(6, 5), true, true, 0u, 0u, 0u),
-      triangleStrips("IDXA (triangle strips)", OtherThenPS2(7, 6), true, true, 0u, 0u, 0u),
-      normalIndexes("IDXA (normal indexes)", ExceptPS2(8), true, true, 0u, 0u, 0u),
-      vertexCount("number of vertices", PS2Only(7), true, true, 0u, 0u),
-      compressedNormalsOffset("compressed normals raw offset", PS2Only(8), true, true, 0u, 0u),
-      texture("TXMP (texture)", InAll(9), true, true, 0u, 0u, 0u),
-      unusedGMAN("GMAN (unused)", InAll(10), true, true, 0u, 0u, 0u),
-      compressedNormals("compressed vertex normals (PS2)", 1, true, true, ByteArray{}, ByteArray{}, 0)
+      compressedNormalsOffset(store_.build(kMainRows, &mainFields).get(kCompressedNormalsOffset)),
+      compressedNormals(store_.build(kAuxRows, &auxFields).get(kCompressedNormals))
 {
-    mainFields.reserve(14);
-    mainFields.insert(mainFields.end(), {&geometryFlags, &faceCount, &points, &vertexNormals, &faceNormals,
-                                         &textureCoordinates, &triangleStrips, &normalIndexes, &vertexCount,
-                                         &compressedNormalsOffset, &texture, &unusedGMAN});
-    auxFields.push_back(&compressedNormals);
     hasLinks = true;
     certified = true;
     // Only the PlayStation 2 record points into the raw data.
-    hasRawData = formatVersion == kPlayStation2;
+    hasRawData = formatVersion == kPS2;
 }
 
 TemplateM3GM::~TemplateM3GM() = default;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -18,20 +19,12 @@ public:
     // The compressed normals are kept and shown as they are, never decoded.
     static constexpr uint32_t compressedNormalsSize = 108;
 
-    FieldU32 geometryFlags;
-    FieldU32 faceCount;
-    FieldLink points;
-    FieldLink vertexNormals;
-    FieldLink faceNormals;
-    FieldLink textureCoordinates;
-    FieldLink triangleStrips;
-    FieldLink normalIndexes;
-    FieldU32 vertexCount;
-    FieldOffset compressedNormalsOffset;
-    FieldLink texture;
-    FieldLink unusedGMAN;
+private:
+    FieldStore store_;
 
-    FieldDataBlob compressedNormals;
+public:
+    FieldOffset& compressedNormalsOffset;
+    FieldDataBlob& compressedNormals;
 };
 
 std::unique_ptr<Template> createTemplateM3GM(const std::string& instanceName, int formatVersion);

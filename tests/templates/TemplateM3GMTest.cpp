@@ -5,6 +5,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
 
@@ -75,7 +76,7 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
         return Bytes().u32(0x10).u32(96).link(2).link(3).link(4).u32(48).u32(rawOffset).u32(0).link(2).data;
     };
     GameDataFixture fixture;
-    fixture.variant = Variant::PS2;
+    fixture.variant = Variant::kPS2;
     fixture.instances = {
         {"M3GM", "M3GMrock", 0, Packet(0x1000)},
         {"M3GM", "M3GMedge", 0, Packet(0x10A0)},
@@ -114,13 +115,13 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
     const TemplateM3GM* edge = Geometry(*opened.data, 1);
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->compressedNormals.value(), FixtureBytes(108, 0));
-    EXPECT_EQ(edge->textureCoordinates.targetName(), "TXCAuvs");
+    EXPECT_EQ(FieldAs<FieldLink>(*edge, "TXCA (texture UVs)").targetName(), "TXCAuvs");
 }
 
 TEST(TemplateM3GM, OtherVariantsLinkToNormalArraysAndReadNoRawData)
 {
     struct Case { const char* what; Variant variant; };
-    for (const Case& c : {Case{"PC 1.0", Variant::PC10}, Case{"PC 1.1", Variant::PC11}}) {
+    for (const Case& c : {Case{"PC 1.0", Variant::kPC10}, Case{"PC 1.1", Variant::kPC11}}) {
         GameDataFixture fixture;
         fixture.variant = c.variant;
         fixture.instances = {
@@ -141,10 +142,10 @@ TEST(TemplateM3GM, OtherVariantsLinkToNormalArraysAndReadNoRawData)
         EXPECT_EQ(opened.err, "") << c.what;
         const TemplateM3GM* crate = Geometry(*opened.data, 0);
         ASSERT_NE(crate, nullptr) << c.what;
-        EXPECT_EQ(crate->textureCoordinates.offsetFor(crate->formatVersion), 24) << c.what;
-        EXPECT_EQ(crate->textureCoordinates.targetName(), "TXCAuvs") << c.what;
-        EXPECT_EQ(crate->faceNormals.targetName(), "VCRAnormals") << c.what;
-        EXPECT_EQ(crate->normalIndexes.targetName(), "IDXAindexes") << c.what;
+        EXPECT_EQ(FieldAs<FieldLink>(*crate, "TXCA (texture UVs)").offsetFor(crate->formatVersion), 24) << c.what;
+        EXPECT_EQ(FieldAs<FieldLink>(*crate, "TXCA (texture UVs)").targetName(), "TXCAuvs") << c.what;
+        EXPECT_EQ(FieldAs<FieldLink>(*crate, "VCRA 2 (face normals)").targetName(), "VCRAnormals") << c.what;
+        EXPECT_EQ(FieldAs<FieldLink>(*crate, "IDXA (normal indexes)").targetName(), "IDXAindexes") << c.what;
         EXPECT_TRUE(crate->compressedNormals.value().empty()) << c.what;
         EXPECT_EQ(crate->dumpFields(false, "compressed-", ""), "") << c.what;
     }

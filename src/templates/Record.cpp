@@ -1,0 +1,158 @@
+#include "templates/Record.h"
+
+#include "model/Template.h"
+
+#include <new>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Every field of a block starts on this boundary.
+constexpr size_t kAlignment = alignof(std::max_align_t);
+
+constexpr size_t Aligned(size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
+
+size_t SizeOf(FieldClass fieldClass)
+{
+    switch (fieldClass) {
+    case FieldClass::U8: return sizeof(FieldU8);
+    case FieldClass::S16: return sizeof(FieldS16);
+    case FieldClass::U16: return sizeof(FieldU16);
+    case FieldClass::S32: return sizeof(FieldS32);
+    case FieldClass::U32: return sizeof(FieldU32);
+    case FieldClass::F32: return sizeof(FieldF32);
+    case FieldClass::Bool: return sizeof(FieldBool);
+    case FieldClass::Offset: return sizeof(FieldOffset);
+    case FieldClass::Size32: return sizeof(FieldSize32);
+    case FieldClass::Link: return sizeof(FieldLink);
+    case FieldClass::Tag: return sizeof(FieldTag);
+    case FieldClass::String: return sizeof(FieldString);
+    case FieldClass::Padding: return sizeof(FieldPadding);
+    case FieldClass::DataBlob: return sizeof(FieldDataBlob);
+    case FieldClass::FlagSet16: return sizeof(FieldFlagSet16);
+    case FieldClass::FlagSet32: return sizeof(FieldFlagSet32);
+    case FieldClass::TypeCode8: return sizeof(FieldTypeCode8);
+    case FieldClass::TypeCode16: return sizeof(FieldTypeCode16);
+    case FieldClass::TypeCode32: return sizeof(FieldTypeCode32);
+    }
+    return 0;
+}
+
+template <typename F, typename T>
+Field* MakeMapped(void* at, FieldName name, const FieldOrders& orders, bool exported, const FieldRow& row)
+{
+    const ValueMaps* maps = row.maps ? &row.maps() : nullptr;
+    return new (at) F(std::move(name), orders, true, exported, T{0}, T{0}, maps ? &maps->values : nullptr,
+                      maps ? &maps->names : nullptr);
+}
+
+Field* Make(void* at, const FieldRow& row, FieldName name, const FieldOrders& orders)
+{
+    const bool exported = row.exported == Export::Value;
+    switch (row.fieldClass) {
+    case FieldClass::U8: return new (at) FieldU8(std::move(name), orders, true, exported, uint8_t{0}, uint8_t{0});
+    case FieldClass::S16: return new (at) FieldS16(std::move(name), orders, true, exported, int16_t{0}, int16_t{0});
+    case FieldClass::U16: return new (at) FieldU16(std::move(name), orders, true, exported, uint16_t{0}, uint16_t{0});
+    case FieldClass::S32: return new (at) FieldS32(std::move(name), orders, true, exported, 0, 0);
+    case FieldClass::U32: return new (at) FieldU32(std::move(name), orders, true, exported, 0u, 0u);
+    case FieldClass::F32: return new (at) FieldF32(std::move(name), orders, true, exported, 0.0f, 0.0f);
+    case FieldClass::Bool: return new (at) FieldBool(std::move(name), orders, true, exported, uint8_t{0}, uint8_t{0});
+    case FieldClass::Offset: return new (at) FieldOffset(std::move(name), orders, true, exported, 0u, 0u);
+    case FieldClass::Size32: return new (at) FieldSize32(std::move(name), orders, true, exported, 0u, 0u);
+    case FieldClass::Link: return new (at) FieldLink(std::move(name), orders, true, exported, 0u, 0u, 0u);
+    case FieldClass::Tag: return new (at) FieldTag(std::move(name), orders, true, exported, 0u, 0u, false);
+    case FieldClass::String:
+        return new (at) FieldString(std::move(name), orders, true, exported, std::string(), std::string(), row.width);
+    case FieldClass::Padding:
+        return new (at)
+            FieldPadding(std::move(name), orders, true, exported, ByteArray{}, ByteArray(row.width, 0), row.width);
+    case FieldClass::DataBlob:
+        return new (at) FieldDataBlob(std::move(name), orders, true, exported, ByteArray{}, ByteArray{}, row.width);
+    case FieldClass::FlagSet16: return MakeMapped<FieldFlagSet16, uint16_t>(at, std::move(name), orders, exported, row);
+    case FieldClass::FlagSet32: return MakeMapped<FieldFlagSet32, uint32_t>(at, std::move(name), orders, exported, row);
+    case FieldClass::TypeCode8: return MakeMapped<FieldTypeCode8, uint8_t>(at, std::move(name), orders, exported, row);
+    case FieldClass::TypeCode16:
+        return MakeMapped<FieldTypeCode16, uint16_t>(at, std::move(name), orders, exported, row);
+    case FieldClass::TypeCode32:
+        return MakeMapped<FieldTypeCode32, uint32_t>(at, std::move(name), orders, exported, row);
+    }
+    return nullptr;
+}
+
+FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t record)
+{
+    if (!part.repeated)
+        return FieldName::Literal(row.name);
+    const RepeatedRows& r = part.repeat;
+    const std::string number = std::to_string(r.first + record);
+    if (r.numbering == Numbering::Bracketed)
+        return FieldName(row.name + number + "]");
+    return FieldName(r.prefix + number + " " + row.name);
+}
+
+FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t record)
+{
+    FieldOrders orders = row.orders;
+    if (!part.repeated)
+        return orders;
+    const int32_t shift = part.repeat.base + part.repeat.stride * static_cast<int32_t>(record);
+    for (int32_t& order : orders)
+        if (order >= 0)
+            order += shift;
+    return orders;
+}
+
+} // namespace
+
+size_t FieldCount(std::initializer_list<RecordPart> parts)
+{
+    size_t count = 0;
+    for (const RecordPart& part : parts)
+        count += part.repeat.rows.size() * part.repeat.count;
+    return count;
+}
+
+FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list)
+{
+    const size_t count = FieldCount(parts);
+    size_t bytes = Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
+    for (const RecordPart& part : parts)
+        for (const FieldRow& row : part.repeat.rows)
+            bytes += Aligned(SizeOf(row.fieldClass)) * part.repeat.count;
+
+    // Blocks come from the pool that the templates themselves come from.
+    auto* memory = static_cast<std::byte*>(Template::operator new(bytes));
+    auto* block = new (memory) FieldBlock;
+    block->bytes_ = bytes;
+    block->fields_ = reinterpret_cast<Field**>(memory + Aligned(sizeof(FieldBlock)));
+    block->next_ = blocks_;
+    blocks_ = block;
+
+    std::byte* at = memory + Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
+    if (list)
+        list->reserve(list->size() + count);
+    for (const RecordPart& part : parts)
+        for (uint32_t record = 0; record < part.repeat.count; ++record)
+            for (const FieldRow& row : part.repeat.rows) {
+                Field* field = Make(at, row, RecordFieldName(part, row, record), RecordOrders(part, row, record));
+                at += Aligned(SizeOf(row.fieldClass));
+                block->fields_[block->count_++] = field;
+                if (list)
+                    list->push_back(field);
+            }
+    return *block;
+}
+
+void FieldStore::clear() noexcept
+{
+    while (blocks_) {
+        FieldBlock* block = blocks_;
+        blocks_ = block->next_;
+        for (size_t i = block->count_; i-- > 0;)
+            block->fields_[i]->~Field();
+        const size_t bytes = block->bytes_;
+        block->~FieldBlock();
+        Template::operator delete(block, bytes);
+    }
+}

@@ -1,0 +1,204 @@
+// Record layouts as declarations: a template lists its fields as constant rows (class, name,
+// orders, width, export, value maps), and one engine makes the typed fields from the rows.
+// A repeated record (array elements, placed objects, numbered slots) is one table of rows made
+// count times, with its orders and names numbered.
+#pragma once
+
+#include "model/Fields.h"
+#include "model/Variant.h"
+#include "support/IdMaps.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// The set of variants that hold a field.
+class Variants {
+public:
+    constexpr Variants(std::initializer_list<Variant> variants)
+    {
+        for (Variant v : variants)
+            bits_ |= static_cast<uint8_t>(1u << v);
+    }
+    constexpr bool holds(int32_t variant) const { return variant >= 0 && variant < kVariantCount && (bits_ >> variant & 1u); }
+    // The orders of a field at one order in every variant of the set, absent elsewhere.
+    constexpr FieldOrders at(int32_t order) const
+    {
+        FieldOrders orders{-1, -1, -1, -1, -1};
+        for (int32_t v = 0; v < kVariantCount; ++v)
+            if (holds(v))
+                orders[static_cast<size_t>(v)] = order;
+        return orders;
+    }
+
+private:
+    uint8_t bits_ = 0;
+};
+
+inline constexpr Variants kEveryVariant{kWinA6, kPC10, kMacB4, kPC11, kPS2};
+inline constexpr Variants kRetailVariants{kPC10, kMacB4, kPC11, kPS2}; // all but Windows alpha 6
+inline constexpr Variants kAlpha6Only{kWinA6};
+inline constexpr Variants kPS2Only{kPS2};
+inline constexpr Variants kExceptPS2{kWinA6, kPC10, kMacB4, kPC11};
+
+// Orders in the order WinA6, PC1.0, MacB4, PC1.1, PS2; -1 where the variant lacks the field.
+constexpr FieldOrders InAll(int32_t order) { return kEveryVariant.at(order); }
+constexpr FieldOrders InRetail(int32_t order) { return kRetailVariants.at(order); }
+constexpr FieldOrders InAlpha6(int32_t order) { return kAlpha6Only.at(order); }
+constexpr FieldOrders PerVariant(int32_t winA6, int32_t pc10, int32_t macB4, int32_t pc11, int32_t ps2)
+{
+    return {winA6, pc10, macB4, pc11, ps2};
+}
+
+// The classes of field a row can declare.
+enum class FieldClass : uint8_t {
+    U8, S16, U16, S32, U32, F32, Bool, Offset, Size32, Link, Tag, String, Padding, DataBlob,
+    FlagSet16, FlagSet32, TypeCode8, TypeCode16, TypeCode32,
+};
+
+// What the ".onix" export writes for a field: its value, or zero bytes in its place.
+enum class Export : uint8_t { Value, Zeros };
+
+// The flag or type-code maps of a row, built once and shared by every field that uses them.
+using ValueMapsFunction = const ValueMaps& (*)();
+template <const auto& Rows>
+const ValueMaps& SharedValueMaps()
+{
+    // Never destroyed: fields of templates that outlive static destruction may point at it.
+    static const ValueMaps* maps = new ValueMaps(MakeValueMaps(Rows));
+    return *maps;
+}
+
+// One field: its class, its name (a literal, or for repeated rows the name's prefix or
+// suffix), its orders, the fixed length of a text, the size of a padding or the reserved size
+// of a blob, what the export writes, and for flag sets and type codes their maps. Every field
+// made from a row is visible and starts with value and default 0.
+struct FieldRow {
+    FieldClass fieldClass;
+    const char* name;
+    FieldOrders orders;
+    uint32_t width = 0;
+    Export exported = Export::Value;
+    ValueMapsFunction maps = nullptr;
+};
+
+// How the fields of a repeated record are named: "prefix [" + i + "]" (the row's name is the
+// prefix), or block prefix + number + " " + the row's name.
+enum class Numbering : uint8_t { Bracketed, Spaced };
+
+// A record made count times. The fields of record i take the row's orders plus base + stride i
+// (in every variant that holds them) and the number first + i in their names.
+struct RepeatedRows {
+    std::span<const FieldRow> rows;
+    uint32_t count;
+    int32_t base;
+    int32_t stride;
+    Numbering numbering = Numbering::Bracketed;
+    const char* prefix = "";
+    uint32_t first = 0;
+};
+
+// One part of a build: plain rows, or rows repeated.
+struct RecordPart {
+    RecordPart(std::span<const FieldRow> rows) : repeat{rows, 1, 0, 0} {}
+    RecordPart(const RepeatedRows& repeated) : repeat(repeated), repeated(true) {}
+    RepeatedRows repeat;
+    bool repeated = false;
+};
+
+// The index of the row of a name in a table and the field class it declares, checked when the
+// program is compiled: a name the table lacks, or another class, does not build.
+template <typename F>
+struct RowOf {
+    size_t index;
+};
+template <typename F>
+struct FieldClassOf;
+template <> struct FieldClassOf<FieldU8> { static constexpr FieldClass value = FieldClass::U8; };
+template <> struct FieldClassOf<FieldS16> { static constexpr FieldClass value = FieldClass::S16; };
+template <> struct FieldClassOf<FieldU16> { static constexpr FieldClass value = FieldClass::U16; };
+template <> struct FieldClassOf<FieldS32> { static constexpr FieldClass value = FieldClass::S32; };
+template <> struct FieldClassOf<FieldU32> { static constexpr FieldClass value = FieldClass::U32; };
+template <> struct FieldClassOf<FieldF32> { static constexpr FieldClass value = FieldClass::F32; };
+template <> struct FieldClassOf<FieldBool> { static constexpr FieldClass value = FieldClass::Bool; };
+template <> struct FieldClassOf<FieldOffset> { static constexpr FieldClass value = FieldClass::Offset; };
+template <> struct FieldClassOf<FieldSize32> { static constexpr FieldClass value = FieldClass::Size32; };
+template <> struct FieldClassOf<FieldLink> { static constexpr FieldClass value = FieldClass::Link; };
+template <> struct FieldClassOf<FieldTag> { static constexpr FieldClass value = FieldClass::Tag; };
+template <> struct FieldClassOf<FieldString> { static constexpr FieldClass value = FieldClass::String; };
+template <> struct FieldClassOf<FieldPadding> { static constexpr FieldClass value = FieldClass::Padding; };
+template <> struct FieldClassOf<FieldDataBlob> { static constexpr FieldClass value = FieldClass::DataBlob; };
+template <> struct FieldClassOf<FieldFlagSet16> { static constexpr FieldClass value = FieldClass::FlagSet16; };
+template <> struct FieldClassOf<FieldFlagSet32> { static constexpr FieldClass value = FieldClass::FlagSet32; };
+template <> struct FieldClassOf<FieldTypeCode8> { static constexpr FieldClass value = FieldClass::TypeCode8; };
+template <> struct FieldClassOf<FieldTypeCode16> { static constexpr FieldClass value = FieldClass::TypeCode16; };
+template <> struct FieldClassOf<FieldTypeCode32> { static constexpr FieldClass value = FieldClass::TypeCode32; };
+
+template <typename F>
+consteval RowOf<F> FieldNamed(std::span<const FieldRow> rows, std::string_view name)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (std::string_view(rows[i].name) == name) {
+            if (rows[i].fieldClass != FieldClassOf<F>::value)
+                throw "the row of this name declares another field class";
+            return {i};
+        }
+    throw "no row has this name";
+}
+
+// The fields of one build, in row order, in one allocation; they never move.
+class FieldBlock {
+public:
+    FieldBlock(const FieldBlock&) = delete;
+    FieldBlock& operator=(const FieldBlock&) = delete;
+
+    std::span<Field* const> fields() const { return {fields_, count_}; }
+    size_t size() const { return count_; }
+    Field& operator[](size_t i) const { return *fields_[i]; }
+    // Field i of the build, whose row the caller found with FieldNamed.
+    template <typename F>
+    F& get(RowOf<F> row) const
+    {
+        return static_cast<F&>(*fields_[row.index]);
+    }
+    // Field k of record i of a repeated part made with rowsPerRecord rows, from the part's start.
+    template <typename F>
+    F& get(RowOf<F> row, size_t record, size_t rowsPerRecord, size_t partStart = 0) const
+    {
+        return static_cast<F&>(*fields_[partStart + record * rowsPerRecord + row.index]);
+    }
+
+private:
+    friend class FieldStore;
+    FieldBlock() = default;
+    FieldBlock* next_ = nullptr;
+    Field** fields_ = nullptr;
+    size_t count_ = 0;
+    size_t bytes_ = 0;
+};
+
+// Owns the fields that a template makes from rows: each build is one block, sized before the
+// first field is made, so the pointers that the field lists keep stay valid until clear().
+class FieldStore {
+public:
+    FieldStore() = default;
+    FieldStore(const FieldStore&) = delete;
+    FieldStore& operator=(const FieldStore&) = delete;
+    ~FieldStore() { clear(); }
+
+    // Makes the fields of the parts in order and appends them to list (when given).
+    FieldBlock& build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list);
+    FieldBlock& build(std::span<const FieldRow> rows, std::vector<Field*>* list) { return build({RecordPart(rows)}, list); }
+    // Destroys every field made so far; the caller takes them out of its lists first.
+    void clear() noexcept;
+    bool empty() const { return blocks_ == nullptr; }
+
+private:
+    FieldBlock* blocks_ = nullptr;
+};
+
+// The number of fields that a build of the parts makes.
+size_t FieldCount(std::initializer_list<RecordPart> parts);
