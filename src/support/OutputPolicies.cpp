@@ -1,5 +1,6 @@
 #include "support/OutputPolicies.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -23,6 +24,27 @@ bool IsReservedDeviceName(std::string_view base)
             return true;
     return false;
 }
+
+std::string PercentCode(unsigned char c)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return {'%', digits[c >> 4], digits[c & 0xF]};
+}
+
+// The characters Windows refuses in a name besides ":", "/" and "\", with their full-width
+// forms (U+FF02, U+FF0A, U+FF1C, U+FF1E, U+FF1F, U+FF5C) in UTF-8.
+struct WindowsIllegalCharacter {
+    char c;
+    std::string_view fullWidth;
+};
+constexpr std::array<WindowsIllegalCharacter, 6> windowsIllegal = {{
+    {'"', "\xEF\xBC\x82"},
+    {'*', "\xEF\xBC\x8A"},
+    {'<', "\xEF\xBC\x9C"},
+    {'>', "\xEF\xBC\x9E"},
+    {'?', "\xEF\xBC\x9F"},
+    {'|', "\xEF\xBD\x9C"},
+}};
 }
 
 void setOverwritePolicy(OverwritePolicy policy) { currentOverwritePolicy = policy; }
@@ -41,6 +63,26 @@ std::string AvoidReservedDeviceName(std::string_view name)
     return std::string(name);
 }
 
+std::string AvoidWindowsIllegalCharacters(std::string_view name, SanitizePolicy policy)
+{
+    const bool percent = policy == SanitizePolicy::PercentCodes;
+    std::string result;
+    result.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const auto byte = static_cast<unsigned char>(c);
+        const auto illegal = std::find_if(windowsIllegal.begin(), windowsIllegal.end(),
+                                          [c](const WindowsIllegalCharacter& row) { return row.c == c; });
+        if (illegal != windowsIllegal.end())
+            result += percent ? PercentCode(byte) : std::string(illegal->fullWidth);
+        else if ((byte >= 0x01 && byte <= 0x1F) || (i + 1 == name.size() && (c == '.' || c == ' ')))
+            result += PercentCode(byte);
+        else
+            result += c;
+    }
+    return result;
+}
+
 std::string sanitizeFileName(std::string_view name)
 {
     const bool percent = currentSanitizePolicy == SanitizePolicy::PercentCodes;
@@ -55,7 +97,7 @@ std::string sanitizeFileName(std::string_view name)
         }
     }
 #ifdef _WIN32
-    result = AvoidReservedDeviceName(result);
+    result = AvoidReservedDeviceName(AvoidWindowsIllegalCharacters(result, currentSanitizePolicy));
 #endif
     return result;
 }

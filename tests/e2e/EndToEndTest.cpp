@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -265,6 +266,79 @@ TEST(EndToEnd, InstanceExport)
                   kBanner + "Opened " + character + ".\nPrinting instance list for ONCCkonoko.onix.\n"
                             "ONCCkonoko (#0) (size in memory: 3,224 bytes)\n",
                   "", 0});
+}
+
+TEST(EndToEnd, InstanceNamesThatWindowsRefusesAreExportedAndReadBack)
+{
+    const EndToEndFiles files;
+    std::string controls, controlCodes;
+    for (int c = 0x01; c <= 0x1F; ++c) {
+        controls += static_cast<char>(c);
+        controlCodes += txt::format("%{:02X}", c);
+    }
+    struct Name {
+        std::string instance;
+        std::string fullWidth, percent; // the stems written on Windows under either policy
+    };
+    const Name names[] = {
+        {"TRBSsigns\"*<>?|",
+         "TRBSsigns\xEF\xBC\x82\xEF\xBC\x8A\xEF\xBC\x9C\xEF\xBC\x9E\xEF\xBC\x9F\xEF\xBD\x9C",
+         "TRBSsigns%22%2A%3C%3E%3F%7C"},
+        {"TRBScontrol" + controls, "TRBScontrol" + controlCodes, "TRBScontrol" + controlCodes},
+        {"TRBSdot.", "TRBSdot%2E", "TRBSdot%2E"},
+        {"TRBSspace ", "TRBSspace%20", "TRBSspace%20"},
+    };
+    GameDataFixture level;
+    level.variant = Variant::PC11;
+    for (const Name& name : names)
+        level.instances.push_back({"TRBS", name.instance, 0, FixtureBytes(20, 0)});
+    const std::string base = files.folder() + "/odd";
+    WriteFixtureFile(base + ".dat", level.build());
+    WriteFixtureFile(base + ".raw", FixtureBytes{0});
+    WriteFixtureFile(base + ".sep", FixtureBytes{0});
+
+    const struct {
+        std::string policy, folder;
+        std::string Name::*stem;
+    } policies[] = {{"unicode", "fw", &Name::fullWidth}, {"html", "percent", &Name::percent}};
+    for (const auto& policy : policies) {
+        std::error_code ec;
+        std::filesystem::create_directory(*TextToPath(files.folder() + "/" + policy.folder), ec);
+        std::string out = kBanner + "Opened odd.dat.\nExporting instance(s) from odd.dat which match the filter.\n";
+        const auto fileOf = [&](const Name& name) {
+#ifdef _WIN32
+            return name.*policy.stem + ".onix";
+#else
+            // Elsewhere all of these are legal in a name and stay as they are.
+            return name.instance + ".onix";
+#endif
+        };
+        std::set<std::string> written;
+        for (const Name& name : names) {
+            const std::string file = fileOf(name);
+            out += "Exporting " + name.instance + "...\nWrote instance to " + NativePath(policy.folder + "/" + file) + ".\n";
+            written.insert(file);
+        }
+        Check(files, {"export under the " + policy.policy + " policy",
+                      {"--export", "onix", "--source", "odd.dat", "--filter-tag", "TRBS", "--dest", policy.folder,
+                       "-sp", policy.policy},
+                      out, "", 0});
+
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(*TextToPath(files.folder() + "/" + policy.folder)))
+            found.insert(PathToText(entry.path().filename()).value_or("?"));
+        EXPECT_EQ(found, written) << policy.policy;
+
+        // Each file opens again under the name it was written to and holds its instance.
+        for (const Name& name : names) {
+            const std::string file = fileOf(name);
+            const std::string path = NativePath(policy.folder + "/" + file);
+            Check(files, {"read back " + path, {"--list", "--source", path},
+                          kBanner + "Opened " + path + ".\nPrinting instance list for " + file + ".\n" + name.instance +
+                              " (#0) (size in memory: 28 bytes)\n",
+                          "", 0});
+        }
+    }
 }
 
 TEST(EndToEnd, CatalogueTasksOpenNoFile)
