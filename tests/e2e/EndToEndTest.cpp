@@ -289,7 +289,7 @@ TEST(EndToEnd, InstanceNamesThatWindowsRefusesAreExportedAndReadBack)
         {"TRBSspace ", "TRBSspace%20", "TRBSspace%20"},
     };
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = Variant::kPC11;
     for (const Name& name : names)
         level.instances.push_back({"TRBS", name.instance, 0, FixtureBytes(20, 0)});
     const std::string base = files.folder() + "/odd";
