@@ -10,6 +10,7 @@
 #include "support/FileHandle.h"
 #include "support/OutputPolicies.h"
 #include "tasks/GameDataManager.h"
+#include "templates/AnimationFixture.h"
 #include "templates/TemplateSNDD.h"
 #include "templates/TemplateTXMP.h"
 #include "tasks/TaskFixtures.h"
@@ -337,8 +338,10 @@ TEST_F(InstanceExport, ALongChainOfUnnamedInstances)
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
 
     CaptureStreams capture;
-    const ByteArray bytes = BuildInstanceFile(*opened.data, 0);
+    const std::optional<ByteArray> built = BuildInstanceFile(*opened.data, 0);
     EXPECT_EQ(capture.err(), "");
+    ASSERT_TRUE(built);
+    const ByteArray& bytes = *built;
     ASSERT_GE(bytes.size(), 64u);
     EXPECT_EQ(bytes[20] | bytes[21] << 8 | bytes[22] << 16, kChain + 1); // instance descriptor count
     // The last body links to nothing; the one before it to the last, ID (kChain) x 256 + 1.
@@ -576,7 +579,101 @@ TEST_F(InstanceExport, AFileAboveTheSizeLimitIsNotWritten)
 
     auto opened = OpenGameData(path, 9);
     ASSERT_EQ(opened.data->loadStage(), 8);
-    EXPECT_EQ(BuildInstanceFile(*opened.data, 0).size(), 12000264u);
+    EXPECT_EQ(BuildInstanceFile(*opened.data, 0).value_or(ByteArray{}).size(), 12000264u);
+}
+
+namespace {
+
+// A Windows alpha 6 animation of 19 bones of 6-byte rotations, whose height track lies at 0 and
+// rotations at 12 bytes a frame; at 520 frames its last track would start past 65535 bytes, too
+// far for the retail track header. Its first direct animation links to `target`.
+FixtureBytes Alpha6Animation(uint16_t frames, int target, FixtureBytes& raw)
+{
+    AnimationHeader h;
+    h.frames = frames;
+    h.bodyParts = 19;
+    h.compression = 6;
+    h.offsets[TemplateTRAM::HorizontalVelocity] = 4u * frames;
+    h.offsets[TemplateTRAM::Rotation] = 12u * frames;
+    raw.assign(12u * frames + 6u * 19 * frames, 0x01);
+    Bytes base;
+    base.zeros(382 - 8);
+    if (target != kNoLink)
+        base.putU32(60 - 8, static_cast<uint32_t>(target) << 8 | 1);
+    return AnimationPacket(Variant::WinA6, h, base);
+}
+
+} // namespace
+
+TEST_F(InstanceExport, AnInstanceThatCannotBeConvertedIsNotWritten)
+{
+    const std::string tooLarge = "Error: Rotation data for instance \"TRAMbig\" is too large for the track offsets "
+                                 "of the retail format; it cannot be converted.\n";
+    const std::string tooLargeUnnamed = "Error: Rotation data for instance \"unnamed TRAM\" is too large for the "
+                                        "track offsets of the retail format; it cannot be converted.\n";
+    FixtureBytes raw;
+    const FixtureBytes big = Alpha6Animation(520, kNoLink, raw);
+    GameDataFixture level;
+    level.variant = Variant::WinA6;
+    level.templates = {{kTRAMChecksumAlpha6, "TRAM", 4}};
+    // The big one alone; a small one linking to nothing; one linking to an unnamed big one.
+    FixtureBytes unused;
+    level.instances = {
+        {"TRAM", "TRAMbig", 0, big},
+        {"TRAM", "TRAMsmall", 0, Alpha6Animation(0, kNoLink, unused)},
+        {"TRAM", "TRAMlinks", 0, Alpha6Animation(0, 3, unused)},
+        {"TRAM", "", kUnnamed, big},
+    };
+    const std::string path = writeLevel(level, raw);
+    const std::string heading = "Opened " + path + ".\nExporting instance(s) from level.dat which match the filter.\n";
+
+    // Not written, not counted: with nothing else exported, nothing was found.
+    Run run = exportFrom(path, NameFilter("TRAMbig"));
+    EXPECT_EQ(run.out, heading + "Exporting TRAMbig...\nFailed to find any instances with the specified filter(s).\n");
+    EXPECT_EQ(run.err, tooLarge);
+    EXPECT_EQ(written("TRAMbig"), "<missing>");
+
+    // A file already at the target path stays as it was, whatever the overwrite policy; the
+    // export goes on with the next instance.
+    setOverwritePolicy(OverwritePolicy::Overwrite);
+    temp.write("TRAMbig.onix", std::string_view("kept"));
+    run = exportFrom(path, NameFilter("TRAM-"));
+    EXPECT_EQ(run.out, heading + "Exporting TRAMbig...\nExporting TRAMsmall...\nWrote instance to " +
+                           temp.file("TRAMsmall.onix") + ".\nExporting TRAMlinks...\n");
+    // An instance written into the file of another one cannot be converted either: that file
+    // cannot be written as a whole, so it is not written at all.
+    EXPECT_EQ(run.err, tooLarge + tooLargeUnnamed);
+    EXPECT_EQ(written("TRAMbig"), "kept");
+    EXPECT_EQ(written("TRAMlinks"), "<missing>");
+    const auto small = reload("TRAMsmall");
+    ASSERT_EQ(small.data->loadStage(), 8) << small.err;
+    EXPECT_EQ(small.data->formatVersion(), 1);
+}
+
+TEST_F(InstanceExport, ATextureThatCannotBeConvertedIsNotWritten)
+{
+    // A PlayStation 2 texture of one pixel whose format has no retail counterpart.
+    Bytes record;
+    record.zeros(128).u32(0).u16(1).u16(1).u32(0).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
+    record.u32(0).u32(0x10).zeros(12);
+    GameDataFixture level;
+    level.variant = Variant::PS2;
+    level.instances = {{"TXMP", "TXMPodd", 0, record.data}};
+    const std::string disc = temp.file("disc");
+    WriteDiscFolder(disc, {
+                              DiscFile("level1_Final", "dat", level.build()),
+                              DiscFile("level1_Final", "raw", {0}),
+                              DiscFile("level1_Final", "sep", FixtureBytes(0x12, 0x7F)),
+                              DiscFile("level1_palette", "pal", FixtureBytes(1024, 0)),
+                          });
+    WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 1, {}, {}, {});
+
+    const Run run = exportFrom(joinPath(disc, "1"), NameFilter("-"));
+    EXPECT_EQ(run.err, "Error: Unsupported PS2 texture format for conversion on instance \"TXMPodd\".\n");
+    EXPECT_NE(run.out.find("Exporting TXMPodd...\nFailed to find any instances with the specified filter(s).\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(written("TXMPodd"), "<missing>");
 }
 
 TEST_F(InstanceExport, PlayStation2SoundsAreSkipped)
