@@ -84,9 +84,13 @@ void FitTo(ByteArray& out, size_t start, uint64_t size)
 // The instance's main fields in the order of their layout, as the written file needs them: its
 // ID and level 0 in place of the "index" and "level" read, links in use as the IDs of their
 // targets, fields that are not exported as zero bytes, and fields the instance was not read
-// with (or that ask for it) as their defaults.
+// with (or that ask for it) as their defaults. The offset of a raw part is always its default,
+// where relayoutRawOffsets placed the part, also when the part lay at offset 0 of the source.
 void WriteMainFields(ByteArray& out, Template& instance)
 {
+    std::unordered_set<const Field*> placedOffsets;
+    for (const auto& part : instance.rawParts)
+        placedOffsets.insert(part.first);
     const size_t start = out.size();
     for (Field* field : instance.mainFields) {
         if (field->currentOffset() < 0)
@@ -102,7 +106,8 @@ void WriteMainFields(ByteArray& out, Template& instance)
                 WriteNum(out, link->exportValue());
         } else if (!field->exportedFlag()) {
             // FitTo writes the zero bytes.
-        } else if (field->orderFor(field->getSourceFormatVersion()) < 0 || field->useDefaultOnExport()) {
+        } else if (placedOffsets.count(field) != 0 || field->orderFor(field->getSourceFormatVersion()) < 0 ||
+                   field->useDefaultOnExport()) {
             WriteNum(out, field->defaultVariant(), width);
         } else {
             WriteNum(out, field->valueVariant(), width);

@@ -139,6 +139,7 @@ void TemplateSNDD::readRawData(ByteView pool)
         return;
     }
     Template::readRawData(pool);
+    rawParts.assign({{&rawOffset, &soundDataBlob}});
 }
 
 void TemplateSNDD::readSoundData(ByteView soundRaw, ByteView soundSep, const PS2SoundTable& soundTable)

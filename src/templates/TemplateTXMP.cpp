@@ -132,6 +132,18 @@ bool TemplateTXMP::isRawDataInSep()
     return rawOffset.value() == 0;
 }
 
+void TemplateTXMP::readRawData(ByteView pool)
+{
+    Template::readRawData(pool);
+    rawParts.assign({{isRawDataInSep() ? &sepOffset : &rawOffset, &pixelData}});
+}
+
+void TemplateTXMP::placePixelsAtRawOffset()
+{
+    for (auto& part : rawParts)
+        part.first = &rawOffset;
+}
+
 void TemplateTXMP::readPaletteData(ByteView palette)
 {
     const uint64_t start = uint64_t{paletteIndex.value()} * paletteSize;
@@ -161,6 +173,7 @@ bool TemplateTXMP::convertToFormat(int targetFormat)
             if (rawOffset.value() == 0)
                 rawOffset.value() = sepOffset.value();
             sepOffset.value() = 0;
+            placePixelsAtRawOffset();
         } else if (formatVersion == kPlayStation2) {
             uint32_t newCode = 0;
             if (compressionFormat.value() == static_cast<uint32_t>(TextureFormat::RGB888PS2)) {
@@ -183,6 +196,7 @@ bool TemplateTXMP::convertToFormat(int targetFormat)
             paletteData.value() = ByteView{};
             hasPaletteData = false;
             compressionFormat.value() = newCode;
+            placePixelsAtRawOffset();
         }
     }
     targetFormatVersion = targetFormat;

@@ -8,6 +8,7 @@
 #include "model/Template.h"
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
+#include "support/Format.h"
 #include "support/OutputPolicies.h"
 #include "tasks/GameDataManager.h"
 #include "templates/AnimationFixture.h"
@@ -466,6 +467,153 @@ TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
             data.u32(1).u32(0).u32(3).u16(45).u16(0xBBAA).u32(3).u32(32);
             EXPECT_EQ(bytes.substr(128), Text(data.zeros(8 + 32).u8(0x15).u8(0x16).u8(0x17).data));
         }
+    }
+}
+
+namespace {
+
+// What an instance file must keep of an instance: its tag path; every main field that is
+// exported and is not a link, "index", "level" or an offset (the export places the raw data
+// anew, and the aux data read back shows where); and the bytes of every aux field as the export
+// writes them.
+std::vector<std::string> KeptByExport(const Template& t)
+{
+    std::vector<std::string> kept{t.tagPath};
+    for (Field* field : t.mainFields) {
+        if (field->currentOffset() < 0)
+            break;
+        const std::string name(field->name());
+        if (!field->exportedFlag() || field->kind() == FieldKind::Link || field->kind() == FieldKind::Offset ||
+            name == "index" || name == "level")
+            continue;
+        kept.push_back(name + ": " + field->toString());
+    }
+    for (Field* field : t.auxFields) {
+        if (field->currentOffset() < 0)
+            break;
+        ByteArray bytes;
+        if (field->exportedFlag())
+            WriteNum(bytes, field->valueVariant(), field->byteSize());
+        bytes.resize(field->byteSize(), 0);
+        std::string hex;
+        for (uint8_t byte : bytes)
+            hex += txt::format(" {:02X}", byte);
+        kept.push_back(std::string(field->name()) + ":" + hex);
+    }
+    return kept;
+}
+
+// A small animation of every raw-data section, moved so that its height track lies at byte 0
+// of the raw data when `atZero` is set.
+FixtureBytes SmallAnimationPacket(Variant variant, bool atZero, FixtureBytes& raw)
+{
+    SmallAnimation a = MakeSmallAnimation(false);
+    const uint32_t shift = atZero ? a.header.offsets[TemplateTRAM::HeightTrack] : 0;
+    for (uint32_t& offset : a.header.offsets)
+        offset -= shift;
+    raw.assign(a.raw.data.begin() + shift, a.raw.data.end());
+    return AnimationPacket(variant, a.header);
+}
+
+// A texture of 2 x 2 RGB555 pixels at the raw and separate offsets (PC 1.0 has no material type).
+FixtureBytes TextureRecord(Variant variant, uint32_t rawOffset, uint32_t sepOffset)
+{
+    Bytes record;
+    record.zeros(128).u32(0).u16(2).u16(2).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
+    record.u32(rawOffset).u32(sepOffset).zeros(variant == Variant::PC10 ? 8 : 12);
+    return record.data;
+}
+
+// A Windows sound record (PC 1.0) or a Mac one of `size` bytes at `offset` of the raw file.
+FixtureBytes SoundPacket(Variant variant, uint32_t size, uint32_t offset)
+{
+    Bytes record;
+    if (variant == Variant::PC10)
+        record.u32(0x8).u16(2).u16(2).u32(22050).u32(22311).u16(1024).u16(4).u16(32).u16(2036).u16(7).zeros(28)
+            .u16(90).u32(size).u32(offset);
+    else
+        record.u32(size).u16(45).u16(0xBBAA).u32(size).u32(offset);
+    return record.data;
+}
+
+// A list of one character object whose bytes after its tag count up from 1.
+FixtureBytes CharacterList()
+{
+    Bytes b;
+    b.tag("OBJC").u32(4 + 544 + 4).u32(39).u32(544).tag("CHAR");
+    for (uint32_t i = 0; i < 540; ++i)
+        b.u8(static_cast<uint8_t>(i % 251 + 1));
+    b.u32(0);
+    return b.data;
+}
+
+FixtureBytes Prefixed(size_t zeros, const FixtureBytes& bytes)
+{
+    FixtureBytes out(zeros, 0);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(InstanceExport, RawDataComesBackWholeWhereverItStartedInTheSource)
+{
+    struct Case {
+        std::string label;
+        Variant variant;
+        std::string tag;
+        FixtureBytes record;
+        FixtureBytes raw, sep;
+        uint64_t checksum = 0;
+    };
+    const FixtureBytes samples = {0x15, 0x16, 0x17, 0x18, 0x19};
+    const FixtureBytes pixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
+    const FixtureBytes particle = Bytes().tag("PAR3").append(FixtureBytes(41, 0xA2)).data;
+    const FixtureBytes characters = CharacterList();
+    const auto size = [](const FixtureBytes& bytes) { return static_cast<uint32_t>(bytes.size()); };
+    FixtureBytes animationAtZero, animationAt16;
+    const FixtureBytes animationPacketAtZero = SmallAnimationPacket(Variant::PC11, true, animationAtZero);
+    const FixtureBytes animationPacketAt16 = SmallAnimationPacket(Variant::PC10, false, animationAt16);
+    const Case cases[] = {
+        {"PC 1.0 sound at 0", Variant::PC10, "SNDD", SoundPacket(Variant::PC10, 5, 0), samples, {0}},
+        {"Mac sound at 0", Variant::MacB4, "SNDD", SoundPacket(Variant::MacB4, 5, 0), samples, {0}},
+        {"PC 1.1 sound at 3", Variant::PC11, "SNDD", SoundPacket(Variant::PC11, 5, 3), Prefixed(3, samples), {0}},
+        {"PC 1.1 texture at 0 of the separate file", Variant::PC11, "TXMP", TextureRecord(Variant::PC11, 0, 0), {0},
+         pixels},
+        {"PC 1.0 texture at 16 of the raw file", Variant::PC10, "TXMP", TextureRecord(Variant::PC10, 16, 0),
+         Prefixed(16, pixels), {0}},
+        {"PC 1.0 particle class at 0", Variant::PC10, "BINA", Bytes().u32(size(particle)).u32(0).data, particle, {0}},
+        {"PC 1.1 particle class at 0 of the separate file", Variant::PC11, "BINA",
+         Bytes().u32(size(particle)).u32(0).data, {0}, particle},
+        {"PC 1.0 character list at 0", Variant::PC10, "BINA", Bytes().u32(size(characters)).u32(0).data, characters,
+         {0}},
+        {"PC 1.1 character list at 32 of the separate file", Variant::PC11, "BINA",
+         Bytes().u32(size(characters)).u32(32).data, {0}, Prefixed(32, characters)},
+        {"PC 1.1 animation whose height track is at 0", Variant::PC11, "TRAM", animationPacketAtZero, animationAtZero,
+         {0}, kTRAMChecksumRetail},
+        {"PC 1.0 animation at 16", Variant::PC10, "TRAM", animationPacketAt16, animationAt16, {0},
+         kTRAMChecksumRetail},
+    };
+    setOverwritePolicy(OverwritePolicy::Overwrite);
+    for (const Case& c : cases) {
+        GameDataFixture level;
+        level.variant = c.variant;
+        level.instances = {{c.tag, c.tag + "source", 0, c.record}};
+        if (c.checksum != 0)
+            level.templates = {{c.checksum, c.tag, 1}};
+        const std::string path = writeLevel(level, c.raw, c.sep);
+        const auto source = OpenGameData(path, 9);
+        ASSERT_EQ(source.data->loadStage(), 8) << c.label << source.err;
+        ASSERT_EQ(source.err, "") << c.label;
+        const Template& read = *source.data->instances().at(0);
+        ASSERT_GT(read.getRawDataSize(), 0u) << c.label;
+
+        const Run run = exportFrom(path, NameFilter(c.tag + "source"));
+        EXPECT_EQ(run.err, "") << c.label;
+        const auto loaded = reload(c.tag + "source");
+        ASSERT_EQ(loaded.data->loadStage(), 8) << c.label << loaded.err;
+        EXPECT_EQ(loaded.err, "") << c.label;
+        EXPECT_EQ(KeptByExport(*loaded.data->instances().at(0)), KeptByExport(read)) << c.label;
     }
 }
 
