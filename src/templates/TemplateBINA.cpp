@@ -16,7 +16,7 @@ TemplateBINA::~TemplateBINA() = default;
 void TemplateBINA::readRawData(ByteView pool)
 {
     Template::readRawData(pool);
-    if (!auxFields.empty() && auxFields.front()->currentOffset() == 0)
+    if (getRawDataSize() > 0 && auxFields.front()->currentOffset() == 0)
         rawParts.assign({{&auxDataOffset, auxFields.front()}});
 }
 

@@ -135,7 +135,8 @@ bool TemplateTXMP::isRawDataInSep()
 void TemplateTXMP::readRawData(ByteView pool)
 {
     Template::readRawData(pool);
-    rawParts.assign({{isRawDataInSep() ? &sepOffset : &rawOffset, &pixelData}});
+    if (getRawDataSize() > 0)
+        rawParts.assign({{isRawDataInSep() ? &sepOffset : &rawOffset, &pixelData}});
 }
 
 void TemplateTXMP::placePixelsAtRawOffset()
