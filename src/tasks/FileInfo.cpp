@@ -36,7 +36,7 @@ bool IsHeaderlessKind(int32_t kind)
 
 bool GameDataManager::printFileInfo(const GameData& data)
 {
-    if (data.loadStage() == GameData::kNotOpened)
+    if (!loadedFarEnoughFor(TaskId::Info, data))
         return false;
     std::ostream& out = std::cout;
     out << "Getting info on file " << data.fileName() << ".\n";

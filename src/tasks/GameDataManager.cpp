@@ -12,9 +12,6 @@ namespace {
 constexpr std::string_view kSeparatorLine = "--------------------------------\n";
 constexpr uint32_t kHighestPS2FileNumber = 24;
 
-// What each per-file task needs a file to have reached.
-constexpr int32_t kStageForInstances = GameData::kInstancesCreated;
-
 bool TaskReadsInstances(TaskId task)
 {
     return task == TaskId::List || task == TaskId::ExportOnix || task == TaskId::ExportPng ||
@@ -54,6 +51,24 @@ std::vector<std::string> GameDataManager::listPS2LevelFiles(const std::string& f
 std::optional<std::string> GameDataManager::findPS2LevelFile(const std::string& folder, std::string_view levelDigits)
 {
     return PS2DiscFolder::findPS2LevelFile(folder, levelDigits);
+}
+
+bool GameDataManager::loadedFarEnoughFor(TaskId task, const GameData& data)
+{
+    switch (task) {
+    case TaskId::Info:
+        return data.loadStage() >= GameData::kOpened;
+    case TaskId::RawTables:
+    case TaskId::TemplateList:
+        return data.loadStage() >= GameData::kTemplateDescriptorsRead;
+    case TaskId::List:
+    case TaskId::ExportOnix:
+    case TaskId::ExportPng:
+    case TaskId::Display:
+        return data.loadStage() >= GameData::kInstancesCreated;
+    default:
+        return false;
+    }
 }
 
 std::optional<uint32_t> GameDataManager::ps2FileNumber(std::string_view fileName)
@@ -131,12 +146,14 @@ void GameDataManager::performTask(const std::string& destination, const std::str
     TemplateTagMap tags;
     for (const auto& owned : openedFiles) {
         GameData& data = *owned;
-        if (data.loadStage() >= kStageForInstances)
+        if (loadedFarEnoughFor(TaskId::List, data))
             ++filesWithInstances;
+        // A separator stands only between two reports: a file passed over prints none.
+        const bool reported = loadedFarEnoughFor(task, data);
         const bool unfilteredLevelFile = !activeFilter.filterGiven && data.fileKind() == GameData::kLevelData;
         switch (task) {
         case TaskId::Info:
-            if (printedCount > 0)
+            if (printedCount > 0 && reported)
                 std::cout << kSeparatorLine;
             if (printFileInfo(data))
                 ++printedCount;
@@ -146,12 +163,12 @@ void GameDataManager::performTask(const std::string& destination, const std::str
                 ReportUnfilteredLevelFile();
                 break;
             }
-            if (matchCount > 0)
+            if (matchCount > 0 && reported)
                 std::cout << kSeparatorLine;
             matchCount += listInstances(data, list);
             break;
         case TaskId::RawTables:
-            if (printedCount > 0)
+            if (printedCount > 0 && reported)
                 std::cout << kSeparatorLine;
             if (printRawTables(data))
                 ++printedCount;

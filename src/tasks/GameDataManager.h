@@ -45,8 +45,12 @@ public:
 
     const std::vector<std::unique_ptr<GameData>>& files() const { return openedFiles; }
 
+    // Whether the file loaded far enough for the per-file task; the task passes over, silently,
+    // a file that did not.
+    static bool loadedFarEnoughFor(TaskId task, const GameData& data);
+
     // The per-file task operations; each passes over, silently, a file that did not load far
-    // enough for it.
+    // enough for it (loadedFarEnoughFor).
     bool printFileInfo(const GameData& data);
     int listInstances(const GameData& data, ListSettings list);
     bool printRawTables(const GameData& data);

@@ -30,7 +30,7 @@ void ForEachFilteredInstance(const GameData& data, const FilterSettings& filter,
 
 int GameDataManager::exportGraphics(GameData& data, const std::string& destination, const std::string& outputName)
 {
-    if (data.loadStage() < GameData::kInstancesCreated)
+    if (!loadedFarEnoughFor(TaskId::ExportPng, data))
         return 0;
     std::cout << "Exporting graphics from " << data.fileName() << ".\n";
     const auto& instances = data.instances();
@@ -64,7 +64,7 @@ int GameDataManager::exportGraphics(GameData& data, const std::string& destinati
 
 int GameDataManager::displayInstances(GameData& data)
 {
-    if (data.loadStage() < GameData::kInstancesCreated)
+    if (!loadedFarEnoughFor(TaskId::Display, data))
         return 0;
     std::cout << "Displaying instance(s) from " << data.fileName() << ".\n";
     const auto& instances = data.instances();

@@ -11,6 +11,7 @@
 #include "tasks/InstanceFilter.h"
 
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,9 +84,13 @@ void FitTo(ByteArray& out, size_t start, uint64_t size)
 // The instance's main fields in the order of their layout, as the written file needs them: its
 // ID and level 0 in place of the "index" and "level" read, links in use as the IDs of their
 // targets, fields that are not exported as zero bytes, and fields the instance was not read
-// with (or that ask for it) as their defaults.
+// with (or that ask for it) as their defaults. The offset of a raw part is always its default,
+// where relayoutRawOffsets placed the part, also when the part lay at offset 0 of the source.
 void WriteMainFields(ByteArray& out, Template& instance)
 {
+    std::unordered_set<const Field*> placedOffsets;
+    for (const auto& part : instance.rawParts)
+        placedOffsets.insert(part.first);
     const size_t start = out.size();
     for (Field* field : instance.mainFields) {
         if (field->currentOffset() < 0)
@@ -101,7 +106,8 @@ void WriteMainFields(ByteArray& out, Template& instance)
                 WriteNum(out, link->exportValue());
         } else if (!field->exportedFlag()) {
             // FitTo writes the zero bytes.
-        } else if (field->orderFor(field->getSourceFormatVersion()) < 0 || field->useDefaultOnExport()) {
+        } else if (placedOffsets.count(field) != 0 || field->orderFor(field->getSourceFormatVersion()) < 0 ||
+                   field->useDefaultOnExport()) {
             WriteNum(out, field->defaultVariant(), width);
         } else {
             WriteNum(out, field->valueVariant(), width);
@@ -135,7 +141,8 @@ void WriteAuxFields(ByteArray& out, Template& instance)
 class InstanceFileBuilder {
 public:
     InstanceFileBuilder(GameData& data, uint32_t mainIndex) : instances_(data.instances()), main_(mainIndex) {}
-    ByteArray build();
+    // None when an instance of the file could not be converted to the record it is written in.
+    std::optional<ByteArray> build();
 
 private:
     enum Mark : uint8_t {
@@ -176,6 +183,7 @@ private:
     std::vector<uint32_t> exportList_;
     std::vector<uint32_t> nameList_;
     std::vector<uint32_t> dataList_;
+    bool converted_ = true;
 };
 
 void InstanceFileBuilder::addExportInstance(uint32_t index)
@@ -198,7 +206,9 @@ void InstanceFileBuilder::addData(uint32_t index, int format)
         return;
     Template& entry = instance(index);
     entry.layoutMainFields(format);
-    entry.convertToFormat(format);
+    // An instance that stays in its own record would be written under the other's checksum.
+    if (!entry.convertToFormat(format))
+        converted_ = false;
     // Links get the IDs of this file when the walk reaches them; one it does not reach is
     // written unused, not with an ID of a file written before.
     for (Field* field : entry.mainFields)
@@ -289,7 +299,7 @@ void InstanceFileBuilder::collectLinkedInstances(uint32_t index, uint32_t depth)
     }
 }
 
-ByteArray InstanceFileBuilder::build()
+std::optional<ByteArray> InstanceFileBuilder::build()
 {
     const Template& mainInstance = instance(main_);
     const int format = IsMacOrPC11Sound(mainInstance) ? kPC11 : kPC10;
@@ -298,6 +308,8 @@ ByteArray InstanceFileBuilder::build()
         addName(main_);
     addData(main_, format);
     collectLinkedInstances(main_, 0);
+    if (!converted_)
+        return std::nullopt;
     return write(format);
 }
 
@@ -384,7 +396,7 @@ ByteArray InstanceFileBuilder::write(int format)
 
 } // namespace
 
-ByteArray BuildInstanceFile(GameData& data, uint32_t mainIndex)
+std::optional<ByteArray> BuildInstanceFile(GameData& data, uint32_t mainIndex)
 {
     return InstanceFileBuilder(data, mainIndex).build();
 }
@@ -393,7 +405,7 @@ int GameDataManager::exportBinary(GameData& data, const std::string& destination
                                   const std::string& outputName)
 {
     // The ".onix" form is the only one there is; the flag is always set.
-    if (data.loadStage() < GameData::kInstancesCreated)
+    if (!loadedFarEnoughFor(TaskId::ExportOnix, data))
         return 0;
     if (data.fileKind() != GameData::kLevelData) {
         ReportAdvisory("You can only export instances from level data files.");
@@ -413,10 +425,15 @@ int GameDataManager::exportBinary(GameData& data, const std::string& destination
                            Quote(instance.instanceName) + ".");
             continue;
         }
-        // Counted as found, whatever then becomes of its file.
-        ++exported;
         std::cout << "Exporting " << instance.instanceName << "...\n";
-        ByteArray bytes = BuildInstanceFile(data, static_cast<uint32_t>(i));
+        std::optional<ByteArray> built = BuildInstanceFile(data, static_cast<uint32_t>(i));
+        // The conversion has said what it could not convert; nothing is written, and the
+        // instance is not counted.
+        if (!built)
+            continue;
+        // Counted from here on, whatever then becomes of its file.
+        ++exported;
+        ByteArray& bytes = *built;
         if (bytes.size() > kInstanceFileSizeLimit) {
             ReportError("Did not write file because its size of " + ByteSizeToText(bytes.size(), kBinaryUnits, 0, false) +
                         " exceeded the safety threshold of " +

@@ -6,11 +6,13 @@
 #include "support/Numbers.h"
 
 #include <cstdint>
+#include <optional>
 
 class GameData;
 
 // The bytes of the instance file whose main instance has the descriptor index mainIndex (it
 // must exist and not be a placeholder). Lays out and converts the instances it writes, stores
 // their IDs in their "index (for writing)" fields and gives their links the IDs of their
-// targets; the file keeps these changes.
-ByteArray BuildInstanceFile(GameData& data, uint32_t mainIndex);
+// targets; the file keeps these changes. None when one of the instances could not be converted
+// (its conversion said why): the file cannot be written correctly.
+std::optional<ByteArray> BuildInstanceFile(GameData& data, uint32_t mainIndex);

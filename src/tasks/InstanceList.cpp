@@ -282,7 +282,7 @@ int ListInstanceRecords(const std::string& fileName, const std::vector<std::uniq
 
 int GameDataManager::listInstances(const GameData& data, ListSettings list)
 {
-    if (data.loadStage() < GameData::kInstancesCreated)
+    if (!loadedFarEnoughFor(TaskId::List, data))
         return 0;
     return ListInstanceRecords(data.fileName(), data.instances(), data.instanceDescriptors(), activeFilter, list);
 }

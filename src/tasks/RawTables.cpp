@@ -28,7 +28,7 @@ bool TagSelected(const DescriptorValue<uint32_t>& tag, const std::string& filter
 
 bool GameDataManager::printRawTables(const GameData& data)
 {
-    if (data.loadStage() < GameData::kTemplateDescriptorsRead)
+    if (!loadedFarEnoughFor(TaskId::RawTables, data))
         return false;
     std::ostream& out = std::cout;
     const std::string& filterTag = activeFilter.tag;

@@ -10,7 +10,7 @@
 
 void GameDataManager::collectTemplates(const GameData& data, TemplateTagMap& tags, int& filesRead)
 {
-    if (data.loadStage() < GameData::kTemplateDescriptorsRead)
+    if (!loadedFarEnoughFor(TaskId::TemplateList, data))
         return;
     ++filesRead;
     for (const TemplateDescriptor& descriptor : data.templateDescriptors()) {

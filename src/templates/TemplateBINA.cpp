@@ -13,6 +13,13 @@ TemplateBINA::TemplateBINA(std::string tagPath_, std::string instanceName_, int 
 
 TemplateBINA::~TemplateBINA() = default;
 
+void TemplateBINA::readRawData(ByteView pool)
+{
+    Template::readRawData(pool);
+    if (getRawDataSize() > 0 && auxFields.front()->currentOffset() == 0)
+        rawParts.assign({{&auxDataOffset, auxFields.front()}});
+}
+
 uint64_t TemplateBINA::getAuxDataOffset()
 {
     return auxDataOffset.value();

@@ -11,6 +11,8 @@ public:
     TemplateBINA(std::string tagPath, std::string instanceName, int formatVersion);
     ~TemplateBINA() override;
 
+    // Reads the aux data of a sub-template, which is one raw part placed by "aux data offset".
+    void readRawData(ByteView pool) override;
     // The aux data starts at "aux data offset" of the pool that the loader hands over.
     uint64_t getAuxDataOffset() override;
     // PC 1.1 and PlayStation 2 keep the aux data in the separate file.

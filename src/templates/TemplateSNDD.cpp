@@ -139,6 +139,8 @@ void TemplateSNDD::readRawData(ByteView pool)
         return;
     }
     Template::readRawData(pool);
+    if (getRawDataSize() > 0)
+        rawParts.assign({{&rawOffset, &soundDataBlob}});
 }
 
 void TemplateSNDD::readSoundData(ByteView soundRaw, ByteView soundSep, const PS2SoundTable& soundTable)

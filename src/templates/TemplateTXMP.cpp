@@ -132,6 +132,19 @@ bool TemplateTXMP::isRawDataInSep()
     return rawOffset.value() == 0;
 }
 
+void TemplateTXMP::readRawData(ByteView pool)
+{
+    Template::readRawData(pool);
+    if (getRawDataSize() > 0)
+        rawParts.assign({{isRawDataInSep() ? &sepOffset : &rawOffset, &pixelData}});
+}
+
+void TemplateTXMP::placePixelsAtRawOffset()
+{
+    for (auto& part : rawParts)
+        part.first = &rawOffset;
+}
+
 void TemplateTXMP::readPaletteData(ByteView palette)
 {
     const uint64_t start = uint64_t{paletteIndex.value()} * paletteSize;
@@ -161,6 +174,7 @@ bool TemplateTXMP::convertToFormat(int targetFormat)
             if (rawOffset.value() == 0)
                 rawOffset.value() = sepOffset.value();
             sepOffset.value() = 0;
+            placePixelsAtRawOffset();
         } else if (formatVersion == kPlayStation2) {
             uint32_t newCode = 0;
             if (compressionFormat.value() == static_cast<uint32_t>(TextureFormat::RGB888PS2)) {
@@ -183,6 +197,7 @@ bool TemplateTXMP::convertToFormat(int targetFormat)
             paletteData.value() = ByteView{};
             hasPaletteData = false;
             compressionFormat.value() = newCode;
+            placePixelsAtRawOffset();
         }
     }
     targetFormatVersion = targetFormat;

@@ -20,6 +20,8 @@ public:
     TemplateTXMP(std::string instanceName, int formatVersion);
     ~TemplateTXMP() override;
 
+    // The pixels are one raw part, placed by the offset they were read at.
+    void readRawData(ByteView pool) override;
     void readPaletteData(ByteView palette) override;
     bool convertToFormat(int targetFormat) override;
     void sizeAuxFields() override;
@@ -63,6 +65,10 @@ public:
     FieldDataBlob pixelData;
     // A view into the palette bytes of the file, which live as long as the file's templates.
     FieldDataSpan paletteData;
+
+private:
+    // The conversion moved the pixels over to the raw offset: that field now places them.
+    void placePixelsAtRawOffset();
 };
 
 std::unique_ptr<Template> createTemplateTXMP(const std::string& instanceName, int formatVersion);

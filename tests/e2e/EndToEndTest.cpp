@@ -186,6 +186,40 @@ TEST(EndToEnd, BatchFiles)
     EXPECT_EQ(empty.exitCode, 1);
 }
 
+TEST(EndToEnd, ASeparatorStandsOnlyBetweenTwoReports)
+{
+    const EndToEndFiles files;
+    files.write("a.raw", "x");
+    files.write("empty.dat", "");
+    files.write("b.sep", "y");
+    files.write("short.dat", "short");
+    const std::string rawReport = "Getting info on file a.raw.\nThis is a 32-bit raw data file (as far as can be "
+                                  "ascertained by the file suffix) of 1 bytes.\n";
+    const std::string sepReport = "Getting info on file b.sep.\nThis is a 32-bit separate data file (as far as can "
+                                  "be ascertained by the file suffix) of 1 bytes.\n";
+    const std::string emptyAdvisory = "Advisory: File at path \"empty.dat\" is zero bytes.\n";
+    const std::string rawTables = "Printing raw tables for pc11.dat.\n-Template Descriptors-\n"
+                                  "template descriptor at 0xC8 (tag 0x414B4556):\n   template checksum: 0x0\n"
+                                  "   tag: AKEV\n   num used: 1\n\n-Instance Descriptors-\n"
+                                  "instance descriptor #3 at 0x7C:\n   tag: AKEV\n"
+                                  "   data offset: 0xD68 (abs. address 0xE40)\n   name offset: 0x0\n"
+                                  "   data size: 16 bytes\n   descriptor flags: unnamed\n\n";
+    const Case cases[] = {
+        {"information, a file that did not open between two", {"--info", "--source", "a.raw", "empty.dat", "b.sep"},
+         kBanner + rawReport + kSeparator + sepReport, emptyAdvisory, 0},
+        {"information, files that did not open first and last", {"--info", "--source", "empty.dat", "a.raw", "empty.dat"},
+         kBanner + rawReport, emptyAdvisory + emptyAdvisory, 0},
+        {"raw tables, a file without its tables between two",
+         {"--list-tables", "--source", "pc11.dat", "short.dat", "pc11.dat", "--filter-tag", "AKEV"},
+         kBanner + "Opened pc11.dat.\nOpened pc11.dat.\n" + rawTables + kSeparator + rawTables,
+         "Advisory: File suffix indicates this is a level file or an instance file, but it is too small to contain a "
+         "header.\n",
+         0},
+    };
+    for (const Case& c : cases)
+        Check(files, c);
+}
+
 TEST(EndToEnd, InstanceExport)
 {
     const EndToEndFiles files;

@@ -134,6 +134,40 @@ TEST(GameDataManager, SeparatorsStandBetweenReports)
     }
 }
 
+TEST(GameDataManager, AFilePassedOverBetweenTwoReportsAddsNoSeparator)
+{
+    TempFolder folder;
+    const std::string a = WriteLevel(folder.path(), "a", LevelOf({"TXMP"}));
+    const std::string b = WriteLevel(folder.path(), "b", LevelOf({"TXMP"}));
+    // Not opened at all (zero bytes), stopped at the header, stopped before the instances (its
+    // raw file is missing).
+    const std::string empty = folder.file("empty.dat");
+    WriteFixtureFile(empty, FixtureBytes{});
+    const std::string shortFile = folder.file("short.dat");
+    WriteFixtureFile(shortFile, std::string_view("short"));
+    const std::string bare = folder.file("bare.dat");
+    WriteFixtureFile(bare, LevelOf({"TXMP"}).build());
+
+    struct Case {
+        std::string label;
+        std::string passedOver;
+        int32_t stageCount;
+        TaskId task;
+        std::string secondReport;
+    };
+    const Case cases[] = {
+        {"information, file not opened", empty, 3, TaskId::Info, "Getting info on file b.dat."},
+        {"raw tables, file without a header", shortFile, 6, TaskId::RawTables, "Printing raw tables for b.dat."},
+        {"raw tables, file not opened", empty, 6, TaskId::RawTables, "Printing raw tables for b.dat."},
+        {"list, file without instances", bare, 9, TaskId::List, "Printing filtered instance list for b.dat."},
+    };
+    for (const Case& c : cases) {
+        const TaskOutput run = RunTask({a, c.passedOver, b}, c.stageCount, c.task, TagFilter("TXMP"));
+        EXPECT_EQ(Count(run.out, kSeparator), 1u) << c.label << "\n" << run.out;
+        EXPECT_NE(run.out.find(kSeparator + c.secondReport), std::string::npos) << c.label << "\n" << run.out;
+    }
+}
+
 TEST(GameDataManager, NoMatchLineOnlyForInstanceTasksOverLoadedFiles)
 {
     TempFolder folder;

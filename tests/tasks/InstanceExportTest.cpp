@@ -8,8 +8,10 @@
 #include "model/Template.h"
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
+#include "support/Format.h"
 #include "support/OutputPolicies.h"
 #include "tasks/GameDataManager.h"
+#include "templates/AnimationFixture.h"
 #include "templates/TemplateSNDD.h"
 #include "templates/TemplateTXMP.h"
 #include "tasks/TaskFixtures.h"
@@ -337,8 +339,10 @@ TEST_F(InstanceExport, ALongChainOfUnnamedInstances)
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
 
     CaptureStreams capture;
-    const ByteArray bytes = BuildInstanceFile(*opened.data, 0);
+    const std::optional<ByteArray> built = BuildInstanceFile(*opened.data, 0);
     EXPECT_EQ(capture.err(), "");
+    ASSERT_TRUE(built);
+    const ByteArray& bytes = *built;
     ASSERT_GE(bytes.size(), 64u);
     EXPECT_EQ(bytes[20] | bytes[21] << 8 | bytes[22] << 16, kChain + 1); // instance descriptor count
     // The last body links to nothing; the one before it to the last, ID (kChain) x 256 + 1.
@@ -466,6 +470,153 @@ TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
     }
 }
 
+namespace {
+
+// What an instance file must keep of an instance: its tag path; every main field that is
+// exported and is not a link, "index", "level" or an offset (the export places the raw data
+// anew, and the aux data read back shows where); and the bytes of every aux field as the export
+// writes them.
+std::vector<std::string> KeptByExport(const Template& t)
+{
+    std::vector<std::string> kept{t.tagPath};
+    for (Field* field : t.mainFields) {
+        if (field->currentOffset() < 0)
+            break;
+        const std::string name(field->name());
+        if (!field->exportedFlag() || field->kind() == FieldKind::Link || field->kind() == FieldKind::Offset ||
+            name == "index" || name == "level")
+            continue;
+        kept.push_back(name + ": " + field->toString());
+    }
+    for (Field* field : t.auxFields) {
+        if (field->currentOffset() < 0)
+            break;
+        ByteArray bytes;
+        if (field->exportedFlag())
+            WriteNum(bytes, field->valueVariant(), field->byteSize());
+        bytes.resize(field->byteSize(), 0);
+        std::string hex;
+        for (uint8_t byte : bytes)
+            hex += txt::format(" {:02X}", byte);
+        kept.push_back(std::string(field->name()) + ":" + hex);
+    }
+    return kept;
+}
+
+// A small animation of every raw-data section, moved so that its height track lies at byte 0
+// of the raw data when `atZero` is set.
+FixtureBytes SmallAnimationPacket(Variant variant, bool atZero, FixtureBytes& raw)
+{
+    SmallAnimation a = MakeSmallAnimation(false);
+    const uint32_t shift = atZero ? a.header.offsets[TemplateTRAM::HeightTrack] : 0;
+    for (uint32_t& offset : a.header.offsets)
+        offset -= shift;
+    raw.assign(a.raw.data.begin() + shift, a.raw.data.end());
+    return AnimationPacket(variant, a.header);
+}
+
+// A texture of 2 x 2 RGB555 pixels at the raw and separate offsets (PC 1.0 has no material type).
+FixtureBytes TextureRecord(Variant variant, uint32_t rawOffset, uint32_t sepOffset)
+{
+    Bytes record;
+    record.zeros(128).u32(0).u16(2).u16(2).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
+    record.u32(rawOffset).u32(sepOffset).zeros(variant == Variant::PC10 ? 8 : 12);
+    return record.data;
+}
+
+// A Windows sound record (PC 1.0) or a Mac one of `size` bytes at `offset` of the raw file.
+FixtureBytes SoundPacket(Variant variant, uint32_t size, uint32_t offset)
+{
+    Bytes record;
+    if (variant == Variant::PC10)
+        record.u32(0x8).u16(2).u16(2).u32(22050).u32(22311).u16(1024).u16(4).u16(32).u16(2036).u16(7).zeros(28)
+            .u16(90).u32(size).u32(offset);
+    else
+        record.u32(size).u16(45).u16(0xBBAA).u32(size).u32(offset);
+    return record.data;
+}
+
+// A list of one character object whose bytes after its tag count up from 1.
+FixtureBytes CharacterList()
+{
+    Bytes b;
+    b.tag("OBJC").u32(4 + 544 + 4).u32(39).u32(544).tag("CHAR");
+    for (uint32_t i = 0; i < 540; ++i)
+        b.u8(static_cast<uint8_t>(i % 251 + 1));
+    b.u32(0);
+    return b.data;
+}
+
+FixtureBytes Prefixed(size_t zeros, const FixtureBytes& bytes)
+{
+    FixtureBytes out(zeros, 0);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(InstanceExport, RawDataComesBackWholeWhereverItStartedInTheSource)
+{
+    struct Case {
+        std::string label;
+        Variant variant;
+        std::string tag;
+        FixtureBytes record;
+        FixtureBytes raw, sep;
+        uint64_t checksum = 0;
+    };
+    const FixtureBytes samples = {0x15, 0x16, 0x17, 0x18, 0x19};
+    const FixtureBytes pixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
+    const FixtureBytes particle = Bytes().tag("PAR3").append(FixtureBytes(41, 0xA2)).data;
+    const FixtureBytes characters = CharacterList();
+    const auto size = [](const FixtureBytes& bytes) { return static_cast<uint32_t>(bytes.size()); };
+    FixtureBytes animationAtZero, animationAt16;
+    const FixtureBytes animationPacketAtZero = SmallAnimationPacket(Variant::PC11, true, animationAtZero);
+    const FixtureBytes animationPacketAt16 = SmallAnimationPacket(Variant::PC10, false, animationAt16);
+    const Case cases[] = {
+        {"PC 1.0 sound at 0", Variant::PC10, "SNDD", SoundPacket(Variant::PC10, 5, 0), samples, {0}},
+        {"Mac sound at 0", Variant::MacB4, "SNDD", SoundPacket(Variant::MacB4, 5, 0), samples, {0}},
+        {"PC 1.1 sound at 3", Variant::PC11, "SNDD", SoundPacket(Variant::PC11, 5, 3), Prefixed(3, samples), {0}},
+        {"PC 1.1 texture at 0 of the separate file", Variant::PC11, "TXMP", TextureRecord(Variant::PC11, 0, 0), {0},
+         pixels},
+        {"PC 1.0 texture at 16 of the raw file", Variant::PC10, "TXMP", TextureRecord(Variant::PC10, 16, 0),
+         Prefixed(16, pixels), {0}},
+        {"PC 1.0 particle class at 0", Variant::PC10, "BINA", Bytes().u32(size(particle)).u32(0).data, particle, {0}},
+        {"PC 1.1 particle class at 0 of the separate file", Variant::PC11, "BINA",
+         Bytes().u32(size(particle)).u32(0).data, {0}, particle},
+        {"PC 1.0 character list at 0", Variant::PC10, "BINA", Bytes().u32(size(characters)).u32(0).data, characters,
+         {0}},
+        {"PC 1.1 character list at 32 of the separate file", Variant::PC11, "BINA",
+         Bytes().u32(size(characters)).u32(32).data, {0}, Prefixed(32, characters)},
+        {"PC 1.1 animation whose height track is at 0", Variant::PC11, "TRAM", animationPacketAtZero, animationAtZero,
+         {0}, kTRAMChecksumRetail},
+        {"PC 1.0 animation at 16", Variant::PC10, "TRAM", animationPacketAt16, animationAt16, {0},
+         kTRAMChecksumRetail},
+    };
+    setOverwritePolicy(OverwritePolicy::Overwrite);
+    for (const Case& c : cases) {
+        GameDataFixture level;
+        level.variant = c.variant;
+        level.instances = {{c.tag, c.tag + "source", 0, c.record}};
+        if (c.checksum != 0)
+            level.templates = {{c.checksum, c.tag, 1}};
+        const std::string path = writeLevel(level, c.raw, c.sep);
+        const auto source = OpenGameData(path, 9);
+        ASSERT_EQ(source.data->loadStage(), 8) << c.label << source.err;
+        ASSERT_EQ(source.err, "") << c.label;
+        const Template& read = *source.data->instances().at(0);
+        ASSERT_GT(read.getRawDataSize(), 0u) << c.label;
+
+        const Run run = exportFrom(path, NameFilter(c.tag + "source"));
+        EXPECT_EQ(run.err, "") << c.label;
+        const auto loaded = reload(c.tag + "source");
+        ASSERT_EQ(loaded.data->loadStage(), 8) << c.label << loaded.err;
+        EXPECT_EQ(loaded.err, "") << c.label;
+        EXPECT_EQ(KeptByExport(*loaded.data->instances().at(0)), KeptByExport(read)) << c.label;
+    }
+}
+
 TEST_F(InstanceExport, AnAlpha6CharacterClassIsWrittenInTheRetailRecord)
 {
     // The alpha 6 record, every byte even so that no link is in use.
@@ -576,7 +727,101 @@ TEST_F(InstanceExport, AFileAboveTheSizeLimitIsNotWritten)
 
     auto opened = OpenGameData(path, 9);
     ASSERT_EQ(opened.data->loadStage(), 8);
-    EXPECT_EQ(BuildInstanceFile(*opened.data, 0).size(), 12000264u);
+    EXPECT_EQ(BuildInstanceFile(*opened.data, 0).value_or(ByteArray{}).size(), 12000264u);
+}
+
+namespace {
+
+// A Windows alpha 6 animation of 19 bones of 6-byte rotations, whose height track lies at 0 and
+// rotations at 12 bytes a frame; at 520 frames its last track would start past 65535 bytes, too
+// far for the retail track header. Its first direct animation links to `target`.
+FixtureBytes Alpha6Animation(uint16_t frames, int target, FixtureBytes& raw)
+{
+    AnimationHeader h;
+    h.frames = frames;
+    h.bodyParts = 19;
+    h.compression = 6;
+    h.offsets[TemplateTRAM::HorizontalVelocity] = 4u * frames;
+    h.offsets[TemplateTRAM::Rotation] = 12u * frames;
+    raw.assign(12u * frames + 6u * 19 * frames, 0x01);
+    Bytes base;
+    base.zeros(382 - 8);
+    if (target != kNoLink)
+        base.putU32(60 - 8, static_cast<uint32_t>(target) << 8 | 1);
+    return AnimationPacket(Variant::WinA6, h, base);
+}
+
+} // namespace
+
+TEST_F(InstanceExport, AnInstanceThatCannotBeConvertedIsNotWritten)
+{
+    const std::string tooLarge = "Error: Rotation data for instance \"TRAMbig\" is too large for the track offsets "
+                                 "of the retail format; it cannot be converted.\n";
+    const std::string tooLargeUnnamed = "Error: Rotation data for instance \"unnamed TRAM\" is too large for the "
+                                        "track offsets of the retail format; it cannot be converted.\n";
+    FixtureBytes raw;
+    const FixtureBytes big = Alpha6Animation(520, kNoLink, raw);
+    GameDataFixture level;
+    level.variant = Variant::WinA6;
+    level.templates = {{kTRAMChecksumAlpha6, "TRAM", 4}};
+    // The big one alone; a small one linking to nothing; one linking to an unnamed big one.
+    FixtureBytes unused;
+    level.instances = {
+        {"TRAM", "TRAMbig", 0, big},
+        {"TRAM", "TRAMsmall", 0, Alpha6Animation(0, kNoLink, unused)},
+        {"TRAM", "TRAMlinks", 0, Alpha6Animation(0, 3, unused)},
+        {"TRAM", "", kUnnamed, big},
+    };
+    const std::string path = writeLevel(level, raw);
+    const std::string heading = "Opened " + path + ".\nExporting instance(s) from level.dat which match the filter.\n";
+
+    // Not written, not counted: with nothing else exported, nothing was found.
+    Run run = exportFrom(path, NameFilter("TRAMbig"));
+    EXPECT_EQ(run.out, heading + "Exporting TRAMbig...\nFailed to find any instances with the specified filter(s).\n");
+    EXPECT_EQ(run.err, tooLarge);
+    EXPECT_EQ(written("TRAMbig"), "<missing>");
+
+    // A file already at the target path stays as it was, whatever the overwrite policy; the
+    // export goes on with the next instance.
+    setOverwritePolicy(OverwritePolicy::Overwrite);
+    temp.write("TRAMbig.onix", std::string_view("kept"));
+    run = exportFrom(path, NameFilter("TRAM-"));
+    EXPECT_EQ(run.out, heading + "Exporting TRAMbig...\nExporting TRAMsmall...\nWrote instance to " +
+                           temp.file("TRAMsmall.onix") + ".\nExporting TRAMlinks...\n");
+    // An instance written into the file of another one cannot be converted either: that file
+    // cannot be written as a whole, so it is not written at all.
+    EXPECT_EQ(run.err, tooLarge + tooLargeUnnamed);
+    EXPECT_EQ(written("TRAMbig"), "kept");
+    EXPECT_EQ(written("TRAMlinks"), "<missing>");
+    const auto small = reload("TRAMsmall");
+    ASSERT_EQ(small.data->loadStage(), 8) << small.err;
+    EXPECT_EQ(small.data->formatVersion(), 1);
+}
+
+TEST_F(InstanceExport, ATextureThatCannotBeConvertedIsNotWritten)
+{
+    // A PlayStation 2 texture of one pixel whose format has no retail counterpart.
+    Bytes record;
+    record.zeros(128).u32(0).u16(1).u16(1).u32(0).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
+    record.u32(0).u32(0x10).zeros(12);
+    GameDataFixture level;
+    level.variant = Variant::PS2;
+    level.instances = {{"TXMP", "TXMPodd", 0, record.data}};
+    const std::string disc = temp.file("disc");
+    WriteDiscFolder(disc, {
+                              DiscFile("level1_Final", "dat", level.build()),
+                              DiscFile("level1_Final", "raw", {0}),
+                              DiscFile("level1_Final", "sep", FixtureBytes(0x12, 0x7F)),
+                              DiscFile("level1_palette", "pal", FixtureBytes(1024, 0)),
+                          });
+    WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 1, {}, {}, {});
+
+    const Run run = exportFrom(joinPath(disc, "1"), NameFilter("-"));
+    EXPECT_EQ(run.err, "Error: Unsupported PS2 texture format for conversion on instance \"TXMPodd\".\n");
+    EXPECT_NE(run.out.find("Exporting TXMPodd...\nFailed to find any instances with the specified filter(s).\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(written("TXMPodd"), "<missing>");
 }
 
 TEST_F(InstanceExport, PlayStation2SoundsAreSkipped)
