@@ -5,16 +5,17 @@
 #include <array>
 #include <cstdint>
 
-// Every per-variant array has five entries in this order; 5 names a file that was not identified.
+// Every per-variant array has five entries in this order.
 enum Variant : int32_t {
     kWinA6 = 0,
     kPC10 = 1,
     kMacB4 = 2,
     kPC11 = 3,
     kPS2 = 4,
-    kVariantCount = 5,
-    kUnidentified = 5,
 };
+constexpr int32_t kVariantCount = 5;
+// The formatVersion of a file that was not identified.
+constexpr int32_t kUnidentified = 5;
 
 // The header's total checksum of each variant, indexed by Variant.
 constexpr std::array<uint64_t, kVariantCount> kVariantChecksums{

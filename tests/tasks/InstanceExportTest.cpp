@@ -520,7 +520,7 @@ FixtureBytes TextureRecord(Variant variant, uint32_t rawOffset, uint32_t sepOffs
 {
     Bytes record;
     record.zeros(128).u32(0).u16(2).u16(2).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
-    record.u32(rawOffset).u32(sepOffset).zeros(variant == Variant::PC10 ? 8 : 12);
+    record.u32(rawOffset).u32(sepOffset).zeros(variant == Variant::kPC10 ? 8 : 12);
     return record.data;
 }
 
@@ -528,7 +528,7 @@ FixtureBytes TextureRecord(Variant variant, uint32_t rawOffset, uint32_t sepOffs
 FixtureBytes SoundPacket(Variant variant, uint32_t size, uint32_t offset)
 {
     Bytes record;
-    if (variant == Variant::PC10)
+    if (variant == Variant::kPC10)
         record.u32(0x8).u16(2).u16(2).u32(22050).u32(22311).u16(1024).u16(4).u16(32).u16(2036).u16(7).zeros(28)
             .u16(90).u32(size).u32(offset);
     else
@@ -572,26 +572,26 @@ TEST_F(InstanceExport, RawDataComesBackWholeWhereverItStartedInTheSource)
     const FixtureBytes characters = CharacterList();
     const auto size = [](const FixtureBytes& bytes) { return static_cast<uint32_t>(bytes.size()); };
     FixtureBytes animationAtZero, animationAt16;
-    const FixtureBytes animationPacketAtZero = SmallAnimationPacket(Variant::PC11, true, animationAtZero);
-    const FixtureBytes animationPacketAt16 = SmallAnimationPacket(Variant::PC10, false, animationAt16);
+    const FixtureBytes animationPacketAtZero = SmallAnimationPacket(Variant::kPC11, true, animationAtZero);
+    const FixtureBytes animationPacketAt16 = SmallAnimationPacket(Variant::kPC10, false, animationAt16);
     const Case cases[] = {
-        {"PC 1.0 sound at 0", Variant::PC10, "SNDD", SoundPacket(Variant::PC10, 5, 0), samples, {0}},
-        {"Mac sound at 0", Variant::MacB4, "SNDD", SoundPacket(Variant::MacB4, 5, 0), samples, {0}},
-        {"PC 1.1 sound at 3", Variant::PC11, "SNDD", SoundPacket(Variant::PC11, 5, 3), Prefixed(3, samples), {0}},
-        {"PC 1.1 texture at 0 of the separate file", Variant::PC11, "TXMP", TextureRecord(Variant::PC11, 0, 0), {0},
+        {"PC 1.0 sound at 0", Variant::kPC10, "SNDD", SoundPacket(Variant::kPC10, 5, 0), samples, {0}},
+        {"Mac sound at 0", Variant::kMacB4, "SNDD", SoundPacket(Variant::kMacB4, 5, 0), samples, {0}},
+        {"PC 1.1 sound at 3", Variant::kPC11, "SNDD", SoundPacket(Variant::kPC11, 5, 3), Prefixed(3, samples), {0}},
+        {"PC 1.1 texture at 0 of the separate file", Variant::kPC11, "TXMP", TextureRecord(Variant::kPC11, 0, 0), {0},
          pixels},
-        {"PC 1.0 texture at 16 of the raw file", Variant::PC10, "TXMP", TextureRecord(Variant::PC10, 16, 0),
+        {"PC 1.0 texture at 16 of the raw file", Variant::kPC10, "TXMP", TextureRecord(Variant::kPC10, 16, 0),
          Prefixed(16, pixels), {0}},
-        {"PC 1.0 particle class at 0", Variant::PC10, "BINA", Bytes().u32(size(particle)).u32(0).data, particle, {0}},
-        {"PC 1.1 particle class at 0 of the separate file", Variant::PC11, "BINA",
+        {"PC 1.0 particle class at 0", Variant::kPC10, "BINA", Bytes().u32(size(particle)).u32(0).data, particle, {0}},
+        {"PC 1.1 particle class at 0 of the separate file", Variant::kPC11, "BINA",
          Bytes().u32(size(particle)).u32(0).data, {0}, particle},
-        {"PC 1.0 character list at 0", Variant::PC10, "BINA", Bytes().u32(size(characters)).u32(0).data, characters,
+        {"PC 1.0 character list at 0", Variant::kPC10, "BINA", Bytes().u32(size(characters)).u32(0).data, characters,
          {0}},
-        {"PC 1.1 character list at 32 of the separate file", Variant::PC11, "BINA",
+        {"PC 1.1 character list at 32 of the separate file", Variant::kPC11, "BINA",
          Bytes().u32(size(characters)).u32(32).data, {0}, Prefixed(32, characters)},
-        {"PC 1.1 animation whose height track is at 0", Variant::PC11, "TRAM", animationPacketAtZero, animationAtZero,
+        {"PC 1.1 animation whose height track is at 0", Variant::kPC11, "TRAM", animationPacketAtZero, animationAtZero,
          {0}, kTRAMChecksumRetail},
-        {"PC 1.0 animation at 16", Variant::PC10, "TRAM", animationPacketAt16, animationAt16, {0},
+        {"PC 1.0 animation at 16", Variant::kPC10, "TRAM", animationPacketAt16, animationAt16, {0},
          kTRAMChecksumRetail},
     };
     setOverwritePolicy(OverwritePolicy::Overwrite);
@@ -748,7 +748,7 @@ FixtureBytes Alpha6Animation(uint16_t frames, int target, FixtureBytes& raw)
     base.zeros(382 - 8);
     if (target != kNoLink)
         base.putU32(60 - 8, static_cast<uint32_t>(target) << 8 | 1);
-    return AnimationPacket(Variant::WinA6, h, base);
+    return AnimationPacket(Variant::kWinA6, h, base);
 }
 
 } // namespace
@@ -762,7 +762,7 @@ TEST_F(InstanceExport, AnInstanceThatCannotBeConvertedIsNotWritten)
     FixtureBytes raw;
     const FixtureBytes big = Alpha6Animation(520, kNoLink, raw);
     GameDataFixture level;
-    level.variant = Variant::WinA6;
+    level.variant = Variant::kWinA6;
     level.templates = {{kTRAMChecksumAlpha6, "TRAM", 4}};
     // The big one alone; a small one linking to nothing; one linking to an unnamed big one.
     FixtureBytes unused;
@@ -805,7 +805,7 @@ TEST_F(InstanceExport, ATextureThatCannotBeConvertedIsNotWritten)
     record.zeros(128).u32(0).u16(1).u16(1).u32(0).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
     record.u32(0).u32(0x10).zeros(12);
     GameDataFixture level;
-    level.variant = Variant::PS2;
+    level.variant = Variant::kPS2;
     level.instances = {{"TXMP", "TXMPodd", 0, record.data}};
     const std::string disc = temp.file("disc");
     WriteDiscFolder(disc, {
