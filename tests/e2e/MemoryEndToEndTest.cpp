@@ -112,4 +112,31 @@ TEST(MemoryEndToEnd, LevelsWhoseInstancesShareTheirBytesStopLoadingWithinTheTarg
     }
 }
 
+TEST(MemoryEndToEnd, ACommandThatRunsOutOfMemoryEndsWithAnErrorAndTheBatchGoesOn)
+{
+    if (!kMeasurable)
+        GTEST_SKIP() << "the address space cannot be capped under the sanitizers";
+    const EndToEndFiles files;
+    // A level whose raw file is far larger than the address space: it cannot be mapped, and
+    // reading it whole fails to allocate. The file is sparse, so it takes no room on disk.
+    const std::string huge = files.folder() + "/huge";
+    std::filesystem::copy_file(files.folder() + "/pc11.dat", huge + ".dat");
+    std::filesystem::copy_file(files.folder() + "/pc11.sep", huge + ".sep");
+    WriteFixtureFile(huge + ".raw", FixtureBytes{0});
+    std::filesystem::resize_file(huge + ".raw", 4 * kAddressSpace);
+    files.write("batch.txt", "--list --source huge.dat --filter-tag TXMP\n"
+                             "--list --source pc11.dat --filter-tag TXMP\n");
+
+    const MeasuredRun single = RunCapped(files.folder(), {"--list", "--source", "huge.dat", "--filter-tag", "TXMP"});
+    EXPECT_TRUE(single.run.err.ends_with(kOutOfMemory)) << single.run.err;
+    EXPECT_EQ(single.run.exitCode, 1);
+
+    const MeasuredRun batch = RunCapped(files.folder(), {"--batch", "batch.txt"});
+    EXPECT_EQ(batch.run.out, "Opened huge.dat.\n--------------------------------\nOpened pc11.dat.\n"
+                             "Printing filtered instance list for pc11.dat.\n"
+                             "TXMPbrick (#0) (size in memory: 184 bytes)\nTXMPlater (#1) (placeholder)\n");
+    EXPECT_EQ(batch.run.err, kOutOfMemory);
+    EXPECT_EQ(batch.run.exitCode, 1);
+}
+
 #endif
