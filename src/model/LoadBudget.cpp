@@ -4,6 +4,8 @@
 #include "model/Template.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <variant>
@@ -43,7 +45,8 @@ uint64_t TextHeapBytes(const std::string& text)
 {
     // A short text lives inside the string object itself.
     const char* begin = reinterpret_cast<const char*>(&text);
-    const bool inside = text.data() >= begin && text.data() < begin + sizeof text;
+    const std::less<const char*> before;
+    const bool inside = !before(text.data(), begin) && before(text.data(), begin + sizeof text);
     return inside ? 0 : LoadBudget::AllocationBytes(uint64_t{text.capacity()} + 1);
 }
 
