@@ -12,5 +12,9 @@ using CommandCallbacks = std::vector<std::function<bool()>>;
 // line's quoted arguments in place of the start banner.
 CommandCallbacks buildCommandCallbacks(FrontEndState& state);
 
-// Runs the steps in order and stops at the first that returns false; true when none did.
-bool runCommand(const CommandCallbacks& callbacks);
+// How a command ended: every step returned true, one returned false, or memory ran out on
+// the way (and the command ended with its error; what it had opened is released).
+enum class CommandOutcome { Done, Failed, OutOfMemory };
+
+// Runs the steps in order and stops at the first that returns false.
+CommandOutcome runCommand(const CommandCallbacks& callbacks);

@@ -16,7 +16,7 @@ int RunProgram(const std::vector<std::string>& programArguments)
     const CommandCallbacks callbacks = buildCommandCallbacks(state);
     switch (state.runMode) {
     case RunMode::Single:
-        return runCommand(callbacks) ? 0 : 1;
+        return runCommand(callbacks) == CommandOutcome::Done ? 0 : 1;
     case RunMode::Batch:
         return RunBatch(state, callbacks);
     default:

@@ -173,6 +173,7 @@ int RunBatch(FrontEndState& state, const CommandCallbacks& callbacks)
         return 1;
     }
     int commandsRun = 0;
+    int exitCode = 0;
     std::string line;
     while (batch.readLine(line)) {
         // Text read on Windows loses the "\r" of a CRLF line ending; do the same here.
@@ -185,8 +186,13 @@ int RunBatch(FrontEndState& state, const CommandCallbacks& callbacks)
             ResetCommandState(state);
         }
         state.arguments = SplitBatchLine(line);
-        if (!runCommand(callbacks))
-            return 1;
+        switch (runCommand(callbacks)) {
+        case CommandOutcome::Done: break;
+        case CommandOutcome::Failed: return 1;
+        // What the command opened is released, so the next line has the memory that this one
+        // lacked; the batch still ends as failed.
+        case CommandOutcome::OutOfMemory: exitCode = 1; break;
+        }
     }
-    return 0;
+    return exitCode;
 }

@@ -31,5 +31,6 @@ void ResetCommandState(FrontEndState& state);
 // One batch line split at white space, quotes ignored (the first step joins them again).
 std::vector<std::string> SplitBatchLine(std::string_view line);
 
-// Runs the steps once for every command line of the batch file; the process exit code.
+// Runs the steps once for every command line of the batch file; the process exit code. A
+// failing line ends the batch; a line that runs out of memory fails too, but the batch goes on.
 int RunBatch(FrontEndState& state, const CommandCallbacks& callbacks);

@@ -56,6 +56,7 @@ public:
     virtual const IdNameMap* flagNames() const { return nullptr; }
 
     std::string_view name() const { return name_.view(); }
+    size_t nameHeapBytes() const { return name_.heapBytes(); }
     // The offset of the current variant; a variant outside 0 to 4 gets a slot of its own, so a
     // field of an unidentified file never reaches outside the five.
     int32_t& currentOffset();

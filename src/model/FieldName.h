@@ -58,6 +58,8 @@ public:
 
     std::string_view view() const { return {storage() == Storage::Inline ? bytes_ : pointer(), size()}; }
     operator std::string_view() const { return view(); }
+    // The bytes of the text that the name keeps on the heap: 0 for a literal or a short name.
+    size_t heapBytes() const { return storage() == Storage::Heap ? size() : 0; }
 
 private:
     enum class Storage : uint32_t { Literal, Inline, Heap };

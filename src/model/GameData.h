@@ -5,6 +5,7 @@
 
 #include "model/Fields.h"
 #include "model/InstanceDescriptor.h"
+#include "model/LoadBudget.h"
 #include "model/NameDescriptor.h"
 #include "model/PS2FileContext.h"
 #include "model/PS2SoundTable.h"
@@ -110,6 +111,8 @@ public:
                                              int32_t format, uint64_t expectedChecksum);
     // One template per instance descriptor, in descriptor order, once the file is fully loaded.
     const std::vector<std::unique_ptr<Template>>& instances() const { return instances_; }
+    // What the templates made of the file and its companions, against what they may make.
+    const LoadBudget& loadBudget() const { return loadBudget_; }
 
     // Header fields in offset order.
     FieldChecksum totalChecksum{"total checksum", 0, true, true, 0, 0};
@@ -165,6 +168,7 @@ private:
     std::vector<NameDescriptor> nameDescriptors_;
     std::vector<TemplateDescriptor> templateDescriptors_;
     std::vector<std::unique_ptr<Template>> instances_;
+    LoadBudget loadBudget_;
 
 public:
     // Advisories already given for this file, by tag text.

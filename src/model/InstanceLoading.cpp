@@ -18,20 +18,6 @@ constexpr uint32_t objcTag = 0x4F424A43; // "OBJC"
 constexpr uint32_t placeholderFlag = 2;
 constexpr uint32_t unnamedFlag = 1;
 
-// The bytes a template owns in the byte arrays of its fields: data blobs and padding, which a
-// template sizes from what its record says, whether or not the bytes could then be read.
-uint64_t OwnedFieldBytes(const Template& instance)
-{
-    uint64_t bytes = 0;
-    for (const std::vector<Field*>* fields : {&instance.mainFields, &instance.auxFields})
-        for (const Field* field : *fields) {
-            const FieldValueConstRef value = field->valueVariant();
-            if (const auto* array = std::get_if<const ByteArray*>(&value))
-                bytes += (*array)->size();
-        }
-    return bytes;
-}
-
 // A 32-bit number of a pool, or 0 (after the read error) when it lies outside.
 uint32_t ReadPoolWord(ByteView pool, uint64_t offset)
 {
@@ -78,14 +64,14 @@ bool GameData::createInstances()
     // file cost gigabytes.
     uint64_t claimedBytes = 0;
     uint64_t claimedNameBytes = 0;
-    // Likewise the bytes that templates copy out of the file and its companions: many small
-    // packets that all point at one large stretch of raw data (or at none) could otherwise make
-    // a file of a megabyte ask for gigabytes. Some templates copy a window and trim it once all
-    // instances are read, so the limit leaves room: twice what the files hold, and 64 MiB.
+    // Likewise what templates make of the bytes of the file and its companions: many small
+    // packets that all point at one stretch of raw data (or at none), and placeholders, which
+    // read nothing, could otherwise make a file of a few kilobytes ask for gigabytes. Every
+    // template, once made, counts against one budget for the file, and asks it before it makes
+    // a large part.
     const uint64_t filesHold = fileSize + rawBytes_.size() + separateBytes_.size() + auxBytes_.size()
                                + paletteBytes_.size() + ps2SoundRaw_.size() + ps2SoundSeparate_.size();
-    const uint64_t heldLimit = 2 * filesHold + (uint64_t{64} << 20);
-    uint64_t heldBytes = 0;
+    loadBudget_ = LoadBudget(filesHold);
 
     instances_.reserve(instanceDescriptors_.size());
     AdviseLargeArray(instances_.data(), instances_.capacity() * sizeof(instances_[0]));
@@ -130,6 +116,7 @@ bool GameData::createInstances()
         instance->isPlaceholder = descriptor.descriptorFlags.testFlag(placeholderFlag);
         instance->isUnnamed = descriptor.descriptorFlags.testFlag(unnamedFlag);
 
+        instance->loadBudget = &loadBudget_;
         if (instance->isPlaceholder) {
             instance->index.value() = static_cast<uint32_t>(i);
         } else {
@@ -161,13 +148,13 @@ bool GameData::createInstances()
                 instance->readSoundData(ps2SoundRaw_.view(), ps2SoundSeparate_.view(), ps2SoundTable_);
             if (instance->hasLinks)
                 instance->resolveLinks(lookup);
-            heldBytes += OwnedFieldBytes(*instance);
-            if (heldBytes > heldLimit) {
-                ReportError("Instance " + Quote(name)
-                            + " holds data that, with the data of the instances before it, is far more than the file "
-                              "and its companion files hold.");
-                return false;
-            }
+        }
+        instance->loadBudget = nullptr;
+        if (!loadBudget_.settle(LoadBudget::TemplateBytes(*instance))) {
+            ReportError("Instance " + Quote(name)
+                        + " holds data that, with the data of the instances before it, is far more than the file "
+                          "and its companion files hold.");
+            return false;
         }
         instances_.push_back(std::move(instance));
     }

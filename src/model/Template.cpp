@@ -5,6 +5,7 @@
 #include "support/Messages.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Never destroyed, so templates that outlive the static objects of the program can still go.
@@ -79,7 +80,10 @@ void Template::readInstanceData(ByteView packet)
         uint64_t countEnd = fixedArrayCountOffset + width;
         uint64_t room = packet.size() > countEnd ? packet.size() - countEnd : 0;
         cap = std::min(cap, room);
-        buildFixedWidthArray(static_cast<uint32_t>(std::min(countRead, cap)));
+        const auto count = static_cast<uint32_t>(std::min(countRead, cap));
+        if (!roomFor(uint64_t{count} * fixedArrayElementFields))
+            return;
+        buildFixedWidthArray(count);
     }
 
     layoutMainFields(formatVersion);
@@ -163,6 +167,25 @@ uint32_t Template::getFixedSize() { return mainSize + auxSize; }
 uint64_t Template::getRawDataOffset() { return 0; }
 bool Template::hasFixedWidthArray() { return fixedArrayCountOffset != 0; }
 bool Template::isRawDataInSep() { return false; }
+
+bool Template::roomFor(uint64_t fieldCount, uint64_t heapBytes)
+{
+    if (!loadBudget)
+        return true;
+    constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
+    const uint64_t perField = LoadBudget::kNewFieldBytes;
+    const uint64_t fieldBytes = fieldCount > most / perField ? most : fieldCount * perField;
+    return loadBudget->reserve(heapBytes > most - fieldBytes ? most : fieldBytes + heapBytes);
+}
+
+bool Template::reserveBlob(FieldDataBlob& blob, uint32_t size)
+{
+    // The blob caps what it holds, so the budget is asked for no more.
+    if (!roomFor(0, LoadBudget::AllocationBytes(std::min(size, FieldDataBlob::kMaxReservedSize))))
+        return false;
+    blob.setReservedSize(size);
+    return true;
+}
 
 void Template::resolveLinks(const InstanceNameLookup& lookup)
 {

@@ -5,6 +5,7 @@
 
 #include "model/FieldLayout.h"
 #include "model/Fields.h"
+#include "model/LoadBudget.h"
 #include "model/PS2SoundTable.h"
 #include "support/Numbers.h"
 
@@ -55,6 +56,14 @@ public:
     // Places the raw parts from start on, for export, through the defaults of their offset fields.
     void relayoutRawOffsets(uint32_t start);
 
+    // Asks the load budget, before they are made, for room for that many new fields and that
+    // many more heap bytes (texts, blobs). False when the file's load would pass its budget:
+    // the template then makes nothing more, and the loader reports it. Outside a load (no
+    // budget) there is always room.
+    bool roomFor(uint64_t fieldCount, uint64_t heapBytes = 0);
+    // Sizes a data blob to size zero bytes, if the budget has room for them.
+    bool reserveBlob(FieldDataBlob& blob, uint32_t size);
+
     // Resolves every link of the present main and aux fields; an empty lookup does nothing.
     void resolveLinks(const InstanceNameLookup& lookup);
 
@@ -67,6 +76,8 @@ public:
     uint64_t fixedArrayCountOffset = 0;
     // 16: the count is an unsigned 16-bit number; anything else: unsigned 32-bit.
     uint64_t fixedArrayCountBits = 0;
+    // The fields that each element of the fixed-width array makes.
+    uint32_t fixedArrayElementFields = 1;
     // Offset (after getAuxDataOffset) of the first object size of the variable-width object
     // list in the raw data; 0 = no such list.
     uint64_t variableArrayOffset = 0;
@@ -86,6 +97,8 @@ public:
     uint32_t auxSize = 0;
     bool isPlaceholder = false;
     bool isUnnamed = false;
+    // The budget of the load that is reading the template; set by the loader for that time.
+    LoadBudget* loadBudget = nullptr;
 
     FieldU32 index;
     FieldU32 level;

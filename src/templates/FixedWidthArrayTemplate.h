@@ -56,6 +56,7 @@ public:
         : Template(std::move(tagPath), std::move(instanceName), formatVersion), rows_(rows), orders_(orders)
     {
         certified = true;
+        fixedArrayElementFields = static_cast<uint32_t>(fieldsPerElement);
     }
     ~FixedWidthArrayTemplate() override = default;
 

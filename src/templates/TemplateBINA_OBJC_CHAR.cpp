@@ -171,6 +171,15 @@ static_assert(CountOf(Kind::Short) == TemplateBINA_OBJC_CHAR::shortCount);
 static_assert(CountOf(Kind::Word) == TemplateBINA_OBJC_CHAR::wordCount);
 static_assert(TemplateBINA_OBJC_CHAR::ordersPerObject == 10 + static_cast<int32_t>(bodyRowCount));
 
+// The heap bytes that the texts of one object may take.
+constexpr uint64_t objectTextBytes = [] {
+    uint64_t bytes = 0;
+    for (const BodyRow& row : bodyRows)
+        if (row.kind == Kind::Text)
+            bytes += LoadBudget::AllocationBytes(uint64_t{row.width} + 1);
+    return bytes;
+}();
+
 // Each row's index in the array of its class.
 constexpr std::array<size_t, bodyRowCount> bodySlots = [] {
     std::array<size_t, bodyRowCount> slots{};
@@ -233,7 +242,7 @@ void TemplateBINA_OBJC_CHAR::buildVariableWidthArray(uint32_t count, uint32_t la
     // The fields must not move once auxFields points at them: every array gets its final
     // capacity first, and a list is built only once.
     const int32_t base = objectListBase();
-    if (!reserveObjectHeads(count))
+    if (!roomFor(uint64_t{count} * ordersPerObject + 1, count * objectTextBytes) || !reserveObjectHeads(count))
         return;
     reserveBodies(count);
     auxFields.reserve(auxFields.size() + uint64_t{count} * ordersPerObject + 1);

@@ -193,6 +193,10 @@ void TemplateBINA_OBJC_CMBT::buildVariableWidthArray(uint32_t count, uint32_t la
         return;
     }
     const int32_t base = objectListBase();
+    // The head's fields, the body's and the profile name's text.
+    const uint64_t fields = uint64_t{count} * (objectHeadOrders + bodyFieldCount) + 1;
+    if (!roomFor(fields, count * LoadBudget::AllocationBytes(profileNameLength + 1)))
+        return;
     // Every array gets its final capacity first, as auxFields keeps pointers into them; a list
     // that has its profiles already is not built again.
     if (!reserveObjectHeads(count))

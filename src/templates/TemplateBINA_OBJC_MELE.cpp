@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -174,6 +175,16 @@ constexpr RecordRow moveRows[] = {
     {3, Kind::F32, Presence::All, "move param 3"},
 };
 
+// The texts of a record.
+constexpr uint64_t TextCount(std::span<const RecordRow> rows)
+{
+    uint64_t count = 0;
+    for (const RecordRow& row : rows)
+        count += row.kind == Kind::Text64 ? 1 : 0;
+    return count;
+}
+constexpr uint32_t textLength = 64;
+
 // Orders a record takes: one per position k.
 constexpr int32_t OrdersOf(std::span<const RecordRow> rows)
 {
@@ -289,7 +300,7 @@ ColumnPointer MakeColumn(Kind kind, const TemplateBINA_OBJC_MELE& t)
     case Kind::U32: return std::make_unique<Column<FieldU32, uint32_t, uint32_t>>(0u, 0u);
     case Kind::F32: return std::make_unique<Column<FieldF32, float, float>>(0.0f, 0.0f);
     case Kind::Text64:
-        return std::make_unique<Column<FieldString, std::string, std::string, uint32_t>>("", "", 64u);
+        return std::make_unique<Column<FieldString, std::string, std::string, uint32_t>>("", "", textLength);
     case Kind::TechniqueFlags:
         return std::make_unique<Column<FieldFlagSet32, uint32_t, uint32_t, const IdValueMap*, const IdNameMap*>>(
             0u, 0u, &t.techniqueFlagValues, &t.techniqueFlagNames);
@@ -391,6 +402,12 @@ void TemplateBINA_OBJC_MELE::buildVariableWidthArray(uint32_t count, uint32_t, B
     }
 
     // From here on every count is within the limits, so the orders fit in 32 bits.
+    const uint64_t fields = profiles * (objectHeadOrders + std::size(profileRows))
+                            + totalTechniques * std::size(techniqueRows) + totalMoves * std::size(moveRows) + 1;
+    const uint64_t texts = profiles * TextCount(profileRows) + totalTechniques * TextCount(techniqueRows)
+                           + totalMoves * TextCount(moveRows);
+    if (!roomFor(fields, texts * LoadBudget::AllocationBytes(textLength + 1)))
+        return;
     if (!reserveObjectHeads(static_cast<uint32_t>(profiles)))
         return;
     for (ColumnPointer& column : profileColumns_)

@@ -12,7 +12,7 @@ TemplateBINA_PAR3::~TemplateBINA_PAR3() = default;
 
 void TemplateBINA_PAR3::sizeAuxFields()
 {
-    particleData.setReservedSize(auxDataSize.value());
+    reserveBlob(particleData, auxDataSize.value());
 }
 
 std::unique_ptr<Template> createTemplateBINA_PAR3(const std::string& instanceName, int formatVersion)

@@ -25,7 +25,7 @@ void TemplateCatchAll::readInstanceData(ByteView packet)
                                 packet.size()));
         return;
     }
-    dataBlob.setReservedSize(static_cast<uint32_t>(std::min<size_t>(packet.size() - instanceHeaderSize, UINT32_MAX)));
+    reserveBlob(dataBlob, static_cast<uint32_t>(std::min<size_t>(packet.size() - instanceHeaderSize, UINT32_MAX)));
     layoutMainFields(formatVersion);
     ReadNum(index.valueVariant(), packet, 0);
     ReadNum(level.valueVariant(), packet, 4);

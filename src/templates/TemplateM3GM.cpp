@@ -43,7 +43,7 @@ TemplateM3GM::~TemplateM3GM() = default;
 
 void TemplateM3GM::sizeAuxFields()
 {
-    compressedNormals.setReservedSize(compressedNormalsSize);
+    reserveBlob(compressedNormals, compressedNormalsSize);
 }
 
 uint64_t TemplateM3GM::getAuxDataOffset()

@@ -160,14 +160,15 @@ void TemplateSNDD::readSoundData(ByteView soundRaw, ByteView soundSep, const PS2
                                 Quote(instanceName), fileName));
         return;
     }
-    soundDataBlob.setReservedSize(entry.a);
+    if (!reserveBlob(soundDataBlob, entry.a))
+        return;
     ReadNum(soundDataBlob.valueVariant(), file, entry.value, soundDataBlob.readSize());
     layoutAuxFields(formatVersion);
 }
 
 void TemplateSNDD::sizeAuxFields()
 {
-    soundDataBlob.setReservedSize(rawPartSize.value());
+    reserveBlob(soundDataBlob, rawPartSize.value());
 }
 
 uint64_t TemplateSNDD::getAuxDataOffset()

@@ -215,6 +215,19 @@ bool FitsIn(uint64_t offset, uint64_t count, uint64_t stride, size_t size)
 
 constexpr int64_t kLastOrder = std::numeric_limits<int32_t>::max();
 
+// The heap bytes that the texts and paddings of one element may take.
+uint64_t ElementHeapBytes(std::span<const ElementRow> rows)
+{
+    uint64_t bytes = 0;
+    for (const ElementRow& row : rows) {
+        if (row.type == E::String)
+            bytes += LoadBudget::AllocationBytes(uint64_t{row.size} + 1);
+        else if (row.type == E::Padding)
+            bytes += 2 * LoadBudget::AllocationBytes(row.size); // the value and the default
+    }
+    return bytes;
+}
+
 struct Component {
     uint32_t offset;
     const char* name;
@@ -343,6 +356,9 @@ void TemplateTRAM::readRawData(ByteView pool)
             return;
         }
 
+        if (!roomFor(count * section.rows.size(), count * ElementHeapBytes(section.rows)))
+            return;
+
         const size_t firstColumn = kFirstColumns[s];
         for (size_t r = 0; r < section.rows.size(); ++r) {
             ElementColumn& column = elementColumns[firstColumn + r];
@@ -455,6 +471,9 @@ bool TemplateTRAM::readRotations(ByteView pool, int64_t firstOrder)
         // The header, the values and an interval after each keyframe but a track's last.
         if (!fieldsFit(totalKeys, 1 + totalKeys - boneCount))
             return false;
+        if (!roomFor(totalKeys * components.size() + 1 + totalKeys - boneCount,
+                     LoadBudget::AllocationBytes(2 * boneCount)))
+            return false;
 
         makeKeyframedRotations(static_cast<int32_t>(firstOrder), bones, keyCounts, valueSize);
         ByteArray& header = rotationTrackHeader->value();
@@ -482,7 +501,7 @@ bool TemplateTRAM::readRotations(ByteView pool, int64_t firstOrder)
     }
     if (values > rotationValueLimit)
         return limitReached();
-    if (!fieldsFit(values, 0))
+    if (!fieldsFit(values, 0) || !roomFor(values * components.size()))
         return false;
     for (size_t c = 0; c < components.size(); ++c) {
         if (valueSize == kShortValueSize)

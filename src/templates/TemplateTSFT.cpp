@@ -95,7 +95,8 @@ void TemplateTSFT::readRawData(ByteView pool)
         return;
     }
     const auto size = static_cast<uint32_t>(std::min<uint64_t>(pool.size() - offset, ps2PixelDataLimit));
-    pixelDataPS2.setReservedSize(size);
+    if (!reserveBlob(pixelDataPS2, size))
+        return;
     const ByteView source = pool.subspan(offset, pixelDataPS2.reservedSize());
     std::copy(source.begin(), source.end(), pixelDataPS2.value().begin());
     layoutAuxFields(formatVersion);

@@ -113,7 +113,8 @@ void TemplateTXMP::sizeAuxFields()
     if (total == 0)
         return;
     // The blob caps what it holds, with its warning.
-    pixelData.setReservedSize(static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max())));
+    if (!reserveBlob(pixelData, static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max()))))
+        return;
     auxSize = pixelData.reservedSize();
 }
 

@@ -51,7 +51,7 @@ Outcome RunChain(Kind kind, Args args, const std::string& aliasFile)
         outcome.result = collectArguments(state, args);
         if (outcome.result) {
             loadPathAliases(state);
-            outcome.result = runCommand(ValidationSteps(state));
+            outcome.result = runCommand(ValidationSteps(state)) == CommandOutcome::Done;
         }
     } else {
         FrontEndState loader;
@@ -60,7 +60,7 @@ Outcome RunChain(Kind kind, Args args, const std::string& aliasFile)
         state.pathAliases = loader.pathAliases;
         state.runMode = RunMode::Batch;
         state.arguments = args;
-        outcome.result = runCommand(ValidationSteps(state));
+        outcome.result = runCommand(ValidationSteps(state)) == CommandOutcome::Done;
     }
     static const std::regex bannerLines("--Pellim v1\\.3\\.27\\.0--\nSession start: \\d{4}-\\d\\d-\\d\\d "
                                         "\\d\\d:\\d\\d:\\d\\d [AP]M\n");

@@ -282,7 +282,7 @@ int RunCommandLineInput(const std::string& folder, std::string_view input)
     CommandCallbacks callbacks = buildCommandCallbacks(state);
     callbacks.pop_back();
     if (state.runMode == RunMode::Single)
-        return runCommand(callbacks) ? 0 : 1;
+        return runCommand(callbacks) == CommandOutcome::Done ? 0 : 1;
     if (state.runMode == RunMode::Batch)
         return RunBatch(state, callbacks);
     return 1;

@@ -6,11 +6,15 @@
 #include "templates/TemplateONCC.h"
 
 #include "fixtures/FixtureWriter.h"
+#include "fixtures/SharedBytesLevels.h"
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
+#include "templates/AnimationFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace {
 
@@ -261,4 +265,63 @@ TEST(InstanceLoading, APlayStation2LevelKeepsOnlyItsPaletteAndSoundTable)
     EXPECT_TRUE(data.ps2SoundSeparate().empty());
     EXPECT_EQ(data.paletteBytes(), (FixtureBytes{7, 8, 9}));
     EXPECT_EQ(data.ps2SoundTable().size(), 1u);
+}
+
+TEST(InstanceLoading, WhatInstancesMakeOfSharedBytesIsBoundedByTheFiles)
+{
+    // Each level's instances read the same bytes, or none: the load stops at the instance
+    // whose templates, with those before it, would pass the budget.
+    TempFolder temp;
+    const std::regex budgetError("Error: Instance \"[^\"]+\" holds data that, with the data of the instances before "
+                                 "it, is far more than the file and its companion files hold\\.\n");
+    for (const SharedBytesLevel& level : WriteSharedBytesLevels(temp.path())) {
+        const Loaded loaded = Load(temp.file(level.stem + ".dat"));
+        EXPECT_EQ(loaded.data->loadStage(), 7) << level.what;
+        EXPECT_TRUE(std::regex_search(loaded.err, budgetError)) << level.what << "\n" << loaded.err;
+    }
+}
+
+TEST(InstanceLoading, ALevelAsDenseAsTheGamesOwnLoadsFarInsideItsBudget)
+{
+    // The densest records of real levels: an index array of a megabyte (250,000 fields) and an
+    // animation of 19 bones with a keyframe in each of its 400 frames (four fields of every
+    // seven bytes; the 16-bit track starts reach no further than 64 KB).
+    constexpr uint32_t indexes = 250000;
+    constexpr uint16_t bones = 19, frames = 400;
+    Bytes indexData;
+    indexData.zeros(20).u32(indexes);
+    for (uint32_t i = 0; i < indexes; ++i)
+        indexData.u32(i);
+    AnimationHeader header;
+    header.frames = frames;
+    header.bodyParts = bones;
+    header.compression = 6;
+    header.offsets[TemplateTRAM::Rotation] = 16;
+    Bytes raw;
+    raw.zeros(16);
+    constexpr uint32_t track = 2 * bones, trackBytes = 7 * frames - 1;
+    for (uint16_t bone = 0; bone < bones; ++bone)
+        raw.u16(static_cast<uint16_t>(track + bone * trackBytes));
+    for (uint16_t bone = 0; bone < bones; ++bone)
+        for (uint16_t key = 0; key < frames; ++key) {
+            raw.u16(key).u16(bone).u16(3);
+            if (key + 1 < frames)
+                raw.u8(1);
+        }
+    GameDataFixture fixture;
+    fixture.variant = Variant::PC10;
+    fixture.instances = {{"IDXA", "IDXAstrips", 0, indexData.data},
+                         {"TRAM", "TRAMdense", 0, AnimationPacket(Variant::PC10, header)}};
+    fixture.templates = {{0x2708F, "IDXA", 1}, {kTRAMChecksumRetail, "TRAM", 1}};
+    TempFolder temp;
+    const Loaded loaded = Load(WriteLevel(temp, "dense", fixture.build(), raw.data));
+    ASSERT_EQ(loaded.data->loadStage(), 8) << loaded.err;
+    EXPECT_EQ(loaded.err, "");
+    const auto* animation = dynamic_cast<const TemplateTRAM*>(loaded.data->instances().at(1).get());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->rotationIntervals.size(), size_t{bones} * (frames - 1));
+
+    // Without the allowance the budget still has room for twice as much.
+    const uint64_t input = static_cast<uint64_t>(loaded.data->size()) + raw.size() + 1;
+    EXPECT_LE(2 * loaded.data->loadBudget().used(), input * LoadBudget::kBytesMultiple);
 }

@@ -1,0 +1,106 @@
+// The budget of what a file's templates may make: its limit, its reservations and settlements,
+// and what it counts for a field and a template.
+#include "model/LoadBudget.h"
+
+#include "model/Fields.h"
+#include "model/Template.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+
+} // namespace
+
+TEST(LoadBudget, TheLimitIsAMultipleOfTheInputAndAnAllowance)
+{
+    struct Case {
+        uint64_t input, limit;
+    };
+    const Case cases[] = {
+        {0, LoadBudget::kAllowance},
+        {1000, 1000 * LoadBudget::kBytesMultiple + LoadBudget::kAllowance},
+        {uint64_t{300} << 20, (uint64_t{300} << 20) * LoadBudget::kBytesMultiple + LoadBudget::kAllowance},
+        {kMax / 2, kMax},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadBudget(c.input).limit(), c.limit) << c.input;
+    EXPECT_EQ(LoadBudget().limit(), kMax);
+}
+
+TEST(LoadBudget, ReservationsAreSettledByWhatAnInstanceHolds)
+{
+    LoadBudget budget(0);
+    const uint64_t limit = budget.limit();
+    EXPECT_TRUE(budget.reserve(limit / 2));
+    EXPECT_TRUE(budget.reserve(limit - limit / 2));
+    // Nothing is left to reserve for this instance.
+    EXPECT_FALSE(budget.reserve(1));
+    EXPECT_TRUE(budget.exceeded());
+
+    LoadBudget settled(0);
+    EXPECT_TRUE(settled.reserve(limit));
+    // What the instance holds replaces what it reserved.
+    EXPECT_TRUE(settled.settle(1000));
+    EXPECT_EQ(settled.used(), 1000u);
+    EXPECT_TRUE(settled.reserve(limit - 1000));
+    EXPECT_FALSE(settled.reserve(1));
+
+    LoadBudget full(0);
+    EXPECT_TRUE(full.settle(limit));
+    EXPECT_FALSE(full.exceeded());
+    EXPECT_FALSE(full.settle(1));
+    EXPECT_TRUE(full.exceeded());
+    // Once exceeded, it stays so.
+    EXPECT_FALSE(full.reserve(0));
+
+    LoadBudget huge(0);
+    EXPECT_FALSE(huge.reserve(kMax));
+    EXPECT_FALSE(LoadBudget(0).settle(kMax));
+}
+
+TEST(LoadBudget, AllocationsTakeWholeHeapBlocks)
+{
+    struct Case {
+        uint64_t size, block;
+    };
+    const Case cases[] = {{0, 32}, {1, 32}, {24, 32}, {25, 48}, {64, 80}, {1000, 1008}, {kMax, kMax}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadBudget::AllocationBytes(c.size), c.block) << c.size;
+}
+
+TEST(LoadBudget, AFieldCountsItsObjectAndItsHeapMemory)
+{
+    const FieldU32 literal("count", 0, true, true, 0u, 0u);
+    EXPECT_GE(LoadBudget::FieldBytes(literal), sizeof(FieldU32));
+
+    // A name made at run time, too long to live in the field, takes a block of its own.
+    const std::string longName = "ballistic ammo (drop) [123]";
+    const FieldU32 named(longName, 0, true, true, 0u, 0u);
+    EXPECT_EQ(LoadBudget::FieldBytes(named), LoadBudget::FieldBytes(literal) + LoadBudget::AllocationBytes(longName.size()));
+
+    const FieldString empty("character class", 0, true, true, "", "", 64);
+    const FieldString text("character class", 0, true, true, std::string(64, 'a'), "", 64);
+    EXPECT_GE(LoadBudget::FieldBytes(empty), sizeof(FieldString));
+    EXPECT_GE(LoadBudget::FieldBytes(text), LoadBudget::FieldBytes(empty) + 65);
+
+    const FieldDataBlob blob("pixel data", 0, true, true, ByteArray(100000, 0), ByteArray{}, 100000);
+    EXPECT_GE(LoadBudget::FieldBytes(blob), sizeof(FieldDataBlob) + 100000);
+}
+
+TEST(LoadBudget, ATemplateCountsItsListedFields)
+{
+    Template plain("TEST", "TESTplain", 1);
+    const uint64_t base = LoadBudget::TemplateBytes(plain);
+    EXPECT_GE(base, sizeof(Template));
+
+    std::vector<FieldF32> elements;
+    elements.reserve(1000);
+    for (int i = 0; i < 1000; ++i)
+        plain.auxFields.push_back(&elements.emplace_back("value [" + std::to_string(i) + "]", i, true, true, 0.0f, 0.0f));
+    EXPECT_GE(LoadBudget::TemplateBytes(plain), base + 1000 * (sizeof(FieldF32) + sizeof(Field*)));
+}
