@@ -309,9 +309,9 @@ TEST(InstanceLoading, ALevelAsDenseAsTheGamesOwnLoadsFarInsideItsBudget)
                 raw.u8(1);
         }
     GameDataFixture fixture;
-    fixture.variant = Variant::PC10;
+    fixture.variant = Variant::kPC10;
     fixture.instances = {{"IDXA", "IDXAstrips", 0, indexData.data},
-                         {"TRAM", "TRAMdense", 0, AnimationPacket(Variant::PC10, header)}};
+                         {"TRAM", "TRAMdense", 0, AnimationPacket(Variant::kPC10, header)}};
     fixture.templates = {{0x2708F, "IDXA", 1}, {kTRAMChecksumRetail, "TRAM", 1}};
     TempFolder temp;
     const Loaded loaded = Load(WriteLevel(temp, "dense", fixture.build(), raw.data));
