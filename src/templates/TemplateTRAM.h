@@ -91,6 +91,8 @@ public:
     FieldU8& particlePartCount;
 
 private:
+    // The numbers of a rotation value of the size: 3 or 4; 0 for a size that is neither.
+    static size_t componentCount(uint32_t valueSize);
     // Reads rotation data at offset in the pool as the variant stores it, keyframed (retail) or
     // frame by frame (Windows alpha 6), into fields with orders from firstOrder on, laid out
     // for the variant; false when the parse must stop.

@@ -19,17 +19,10 @@ bool TrackStartsFit(uint64_t frames, uint64_t bones, uint64_t valueSize)
     return 2 * bones + (bones - 1) * trackSize <= 0xFFFF;
 }
 
-// The values of a rotation: three 16-bit numbers or a quaternion; 0 for another size.
-size_t ComponentCount(uint32_t valueSize)
-{
-    if (valueSize == TemplateTRAM::shortRotationSize)
-        return 3;
-    return valueSize == TemplateTRAM::quaternionRotationSize ? 4 : 0;
-}
-
 // The sample: every section once, one frame of nineteen bones of 6-byte values. Each section
 // lies where the aux record puts it; all bytes are zero but the rotation track header.
-constexpr uint32_t kSampleRawOffsets[TemplateTRAM::sectionCount] = {0, 4, 12, 44, 48, 60, 68, 90, 94, 118, 126, 278, 312};
+constexpr uint32_t kSampleRawOffsets[TemplateTRAM::sectionCount] = {0,  4,  12,  44,  48,  60, 68,
+                                                                    90, 94, 118, 126, 278, 312};
 constexpr size_t kSampleSize = 324;
 constexpr uint16_t kSampleBones = 19;
 
@@ -59,7 +52,7 @@ bool TemplateTRAM::convertToFormat(int targetFormat)
     // Without every value (the raw data stopped before the rotations were read) there are no
     // rotation fields to rebuild, and the instance stays without rotation data.
     const bool rebuild = rawOffset(Rotation).value() != 0 && frames * bones != 0 && rotations_
-                         && rotations_->size() == frames * bones * ComponentCount(valueSize);
+                         && rotations_->size() == frames * bones * componentCount(valueSize);
     if (rebuild && !TrackStartsFit(frames, bones, valueSize)) {
         ReportError(txt::format("Rotation data for instance {} is too large for the track offsets of the retail "
                                 "format; it cannot be converted.",
@@ -93,7 +86,7 @@ ByteArray TemplateTRAM::rotationsAsKeyframes() const
     const size_t frames = frameCount.value();
     const size_t bones = bodyPartCount.value();
     const uint32_t valueSize = compressionSize.value();
-    const size_t components = ComponentCount(valueSize);
+    const size_t components = componentCount(valueSize);
     const size_t trackSize = frames * (valueSize + 1) - 1;
 
     ByteArray bytes;

@@ -216,6 +216,11 @@ std::vector<std::string> TemplateTRAM::boneNames() const
     return names;
 }
 
+size_t TemplateTRAM::componentCount(uint32_t valueSize)
+{
+    return ValueRows(valueSize).size();
+}
+
 void TemplateTRAM::clearRotations()
 {
     if (!rotations_)
@@ -304,7 +309,7 @@ bool TemplateTRAM::readRotations(ByteView pool, uint64_t offset, int variant, in
 {
     const std::string name = Quote(instanceName);
     const uint32_t valueSize = compressionSize.value();
-    const size_t components = ValueRows(valueSize).size();
+    const size_t components = componentCount(valueSize);
     if (components == 0) {
         ReportError(txt::format("Rotation data for instance {} has an unsupported compression size.", name));
         return false;
@@ -377,7 +382,8 @@ bool TemplateTRAM::readRotations(ByteView pool, uint64_t offset, int variant, in
         if (!fieldsFit(1 + totalKeys * components + totalKeys - boneCount))
             return false;
 
-        const FieldBlock& fields = makeKeyframedRotations(static_cast<int32_t>(firstOrder), bones, keyCounts, valueSize);
+        const FieldBlock& fields =
+            makeKeyframedRotations(static_cast<int32_t>(firstOrder), bones, keyCounts, valueSize);
         ByteArray& header = static_cast<FieldDataBlob&>(fields[0]).value();
         const auto headerStart = pool.begin() + static_cast<std::ptrdiff_t>(offset);
         header.assign(headerStart, headerStart + static_cast<std::ptrdiff_t>(2 * boneCount));
@@ -429,18 +435,19 @@ FieldBlock& TemplateTRAM::makeKeyframedRotations(int32_t firstOrder, const std::
     std::vector<RecordPart> parts;
     parts.reserve(1 + 2 * boneCount);
     parts.emplace_back(std::span<const FieldRow>(&headerRow, 1));
+    const auto keyStride = static_cast<int32_t>(keyRows.size());
+    const auto valueStride = static_cast<int32_t>(valueRows.size());
     int32_t order = firstOrder + 1;
     for (size_t bone = 0; bone < boneCount; ++bone) {
-        const char* prefix = prefixes.emplace_back("rotation " + bones[bone] + " [").c_str();
         const uint32_t keys = keyCounts[bone];
-        const auto keyStride = static_cast<int32_t>(keyRows.size());
-        const auto valueStride = static_cast<int32_t>(valueRows.size());
-        if (keys > 1)
-            parts.emplace_back(RepeatedRows{keyRows, keys - 1, order, keyStride, Numbering::Joined, prefix, 0});
-        order += static_cast<int32_t>(keys > 0 ? keys - 1 : 0) * keyStride;
-        if (keys > 0)
-            parts.emplace_back(RepeatedRows{valueRows, 1, order, valueStride, Numbering::Joined, prefix, keys - 1});
-        order += keys > 0 ? valueStride : 0;
+        if (keys == 0)
+            continue;
+        const char* prefix = prefixes.emplace_back("rotation " + bones[bone] + " [").c_str();
+        // Every keyframe but the track's last is followed by its interval.
+        parts.emplace_back(RepeatedRows{keyRows, keys - 1, order, keyStride, Numbering::Joined, prefix, 0});
+        order += static_cast<int32_t>(keys - 1) * keyStride;
+        parts.emplace_back(RepeatedRows{valueRows, 1, order, valueStride, Numbering::Joined, prefix, keys - 1});
+        order += valueStride;
     }
 
     FieldBlock& fields = rotationStore_.build(std::span<const RecordPart>(parts), &auxFields);

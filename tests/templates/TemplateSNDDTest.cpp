@@ -118,6 +118,10 @@ TEST(TemplateSNDD, EachHeaderFormLaysOutItsOwnRecord)
         EXPECT_EQ(t.getMainSize(), c.mainSize) << c.variant;
         for (const auto& [field, expected] : c.offsets)
             EXPECT_EQ(field(t).offsetFor(c.variant), expected) << c.variant << " " << field(t).name();
+        // Every field of the three forms is listed and written.
+        for (const auto* list : {&t.mainFields, &t.auxFields})
+            for (const Field* field : *list)
+                EXPECT_TRUE(field->visibleFlag() && field->exportedFlag()) << c.variant << " " << field->name();
         EXPECT_EQ(t.soundDataBlob.offsetFor(c.variant), 0) << c.variant;
         EXPECT_EQ(t.getRawDataSize(), 0u) << c.variant;
         EXPECT_TRUE(t.certified);
