@@ -1,11 +1,11 @@
 #include "templates/AnimationValueTables.h"
 
 #include "templates/BodyParts.h"
+#include "templates/Record.h"
 
+#include <array>
 #include <cstddef>
 #include <iterator>
-#include <span>
-#include <string>
 
 namespace {
 
@@ -137,49 +137,40 @@ constexpr const char* kStateNames[] = {
 };
 static_assert(std::size(kStateNames) == 70);
 
-AnimationValueTables::Table FromRows(std::span<const IdRow> rows)
+// Animation types and states as rows: code = id = the position of the name.
+template <size_t N>
+constexpr std::array<IdRow, N> RowsAtPositions(const char* const (&names)[N])
 {
-    return {MakeIdValueMap(rows), MakeIdNameMap(rows)};
-}
-
-AnimationValueTables::Table FromPositions(std::span<const char* const> names)
-{
-    AnimationValueTables::Table table;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const auto id = static_cast<int32_t>(i);
-        table.values.emplace(id, static_cast<uint32_t>(i));
-        table.names.emplace(id, names[i]);
-    }
-    return table;
+    std::array<IdRow, N> rows{};
+    for (size_t i = 0; i < N; ++i)
+        rows[i] = {static_cast<int32_t>(i), static_cast<uint32_t>(i), names[i]};
+    return rows;
 }
 
 // Body parts as flags (mask 1 << k) or as indexes (id 1 << k naming the code k).
-AnimationValueTables::Table BodyPartTable(bool asIndexes)
+constexpr std::array<IdRow, bodyPartCount> BodyPartRows(bool asIndexes)
 {
-    AnimationValueTables::Table table;
-    for (size_t k = 0; k < bodyPartCount; ++k) {
-        const auto id = static_cast<int32_t>(1u << k);
-        table.values.emplace(id, asIndexes ? static_cast<uint32_t>(k) : 1u << k);
-        table.names.emplace(id, std::string(bodyPartNames[k]));
-    }
-    return table;
+    std::array<IdRow, bodyPartCount> rows{};
+    for (size_t k = 0; k < bodyPartCount; ++k)
+        rows[k] = {static_cast<int32_t>(1u << k), asIndexes ? static_cast<uint32_t>(k) : 1u << k,
+                   bodyPartNames[k].data()};
+    return rows;
 }
+
+constexpr auto kAnimationTypes = RowsAtPositions(kAnimationTypeNames);
+constexpr auto kStates = RowsAtPositions(kStateNames);
+constexpr auto kBodyParts = BodyPartRows(false);
+constexpr auto kBodyPartIndexes = BodyPartRows(true);
 
 } // namespace
 
-const AnimationValueTables& GetAnimationValueTables()
-{
-    static const AnimationValueTables* tables = new AnimationValueTables{
-        FromRows(kAnimationFlags),
-        BodyPartTable(false),
-        BodyPartTable(true),
-        FromRows(kAttackFlags),
-        FromRows(kFootsteps),
-        FromRows(kDirections),
-        FromRows(kVocalizations),
-        FromRows(kVariants),
-        FromPositions(kAnimationTypeNames),
-        FromPositions(kStateNames),
-    };
-    return *tables;
-}
+const ValueMaps& AnimationFlagMaps() { return SharedValueMaps<kAnimationFlags>(); }
+const ValueMaps& BodyPartMaps() { return SharedValueMaps<kBodyParts>(); }
+const ValueMaps& BodyPartIndexMaps() { return SharedValueMaps<kBodyPartIndexes>(); }
+const ValueMaps& AttackFlagMaps() { return SharedValueMaps<kAttackFlags>(); }
+const ValueMaps& FootstepMaps() { return SharedValueMaps<kFootsteps>(); }
+const ValueMaps& DirectionMaps() { return SharedValueMaps<kDirections>(); }
+const ValueMaps& VocalizationMaps() { return SharedValueMaps<kVocalizations>(); }
+const ValueMaps& AnimationVariantMaps() { return SharedValueMaps<kVariants>(); }
+const ValueMaps& AnimationTypeMaps() { return SharedValueMaps<kAnimationTypes>(); }
+const ValueMaps& AnimationStateMaps() { return SharedValueMaps<kStates>(); }

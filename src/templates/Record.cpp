@@ -2,6 +2,7 @@
 
 #include "model/Template.h"
 
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -85,7 +86,9 @@ FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t 
     if (!part.repeated)
         return FieldName::Literal(row.name);
     const RepeatedRows& r = part.repeat;
-    const std::string number = std::to_string(r.first + record);
+    const std::string number = std::to_string(r.first + r.step * record);
+    if (r.numbering == Numbering::Joined)
+        return FieldName(r.prefix + number + row.name);
     if (r.numbering == Numbering::Bracketed)
         return FieldName(row.name + number + "]");
     return FieldName(r.prefix + number + " " + row.name);
@@ -107,6 +110,11 @@ FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t r
 
 size_t FieldCount(std::initializer_list<RecordPart> parts)
 {
+    return FieldCount(std::span<const RecordPart>(parts.begin(), parts.size()));
+}
+
+size_t FieldCount(std::span<const RecordPart> parts)
+{
     size_t count = 0;
     for (const RecordPart& part : parts)
         count += part.repeat.rows.size() * part.repeat.count;
@@ -114,6 +122,11 @@ size_t FieldCount(std::initializer_list<RecordPart> parts)
 }
 
 FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list)
+{
+    return build(std::span<const RecordPart>(parts.begin(), parts.size()), list);
+}
+
+FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Field*>* list)
 {
     const size_t count = FieldCount(parts);
     size_t bytes = Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
@@ -142,6 +155,14 @@ FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vect
                     list->push_back(field);
             }
     return *block;
+}
+
+bool FieldBlock::holds(const Field* field) const
+{
+    const auto* at = reinterpret_cast<const std::byte*>(field);
+    const auto* start = reinterpret_cast<const std::byte*>(this);
+    const std::less<const std::byte*> before;
+    return !before(at, start) && before(at, start + bytes_);
 }
 
 void FieldStore::clear() noexcept

@@ -86,11 +86,12 @@ struct FieldRow {
 };
 
 // How the fields of a repeated record are named: "prefix [" + i + "]" (the row's name is the
-// prefix), or block prefix + number + " " + the row's name.
-enum class Numbering : uint8_t { Bracketed, Spaced };
+// prefix), block prefix + number + " " + the row's name, or block prefix + number + the row's
+// name ("rotation [" + 3 + "] pelvis x").
+enum class Numbering : uint8_t { Bracketed, Spaced, Joined };
 
 // A record made count times. The fields of record i take the row's orders plus base + stride i
-// (in every variant that holds them) and the number first + i in their names.
+// (in every variant that holds them) and the number first + step i in their names.
 struct RepeatedRows {
     std::span<const FieldRow> rows;
     uint32_t count;
@@ -99,11 +100,16 @@ struct RepeatedRows {
     Numbering numbering = Numbering::Bracketed;
     const char* prefix = "";
     uint32_t first = 0;
+    uint32_t step = 1;
 };
 
 // One part of a build: plain rows, or rows repeated.
 struct RecordPart {
     RecordPart(std::span<const FieldRow> rows) : repeat{rows, 1, 0, 0} {}
+    template <size_t N>
+    RecordPart(const FieldRow (&rows)[N]) : RecordPart(std::span<const FieldRow>(rows))
+    {
+    }
     RecordPart(const RepeatedRows& repeated) : repeat(repeated), repeated(true) {}
     RepeatedRows repeat;
     bool repeated = false;
@@ -136,6 +142,42 @@ template <> struct FieldClassOf<FieldFlagSet32> { static constexpr FieldClass va
 template <> struct FieldClassOf<FieldTypeCode8> { static constexpr FieldClass value = FieldClass::TypeCode8; };
 template <> struct FieldClassOf<FieldTypeCode16> { static constexpr FieldClass value = FieldClass::TypeCode16; };
 template <> struct FieldClassOf<FieldTypeCode32> { static constexpr FieldClass value = FieldClass::TypeCode32; };
+
+// The bytes that a field of the row takes in a record: 0 for a text without a fixed length.
+constexpr uint32_t RowByteSize(const FieldRow& row)
+{
+    switch (row.fieldClass) {
+    case FieldClass::U8:
+    case FieldClass::Bool:
+    case FieldClass::TypeCode8: return 1;
+    case FieldClass::S16:
+    case FieldClass::U16:
+    case FieldClass::FlagSet16:
+    case FieldClass::TypeCode16: return 2;
+    case FieldClass::S32:
+    case FieldClass::U32:
+    case FieldClass::F32:
+    case FieldClass::Offset:
+    case FieldClass::Size32:
+    case FieldClass::Link:
+    case FieldClass::Tag:
+    case FieldClass::FlagSet32:
+    case FieldClass::TypeCode32: return 4;
+    case FieldClass::String:
+    case FieldClass::Padding:
+    case FieldClass::DataBlob: return row.width;
+    }
+    return 0;
+}
+
+// The bytes of one record of the rows, each field after the one before.
+constexpr uint32_t RecordByteSize(std::span<const FieldRow> rows)
+{
+    uint32_t size = 0;
+    for (const FieldRow& row : rows)
+        size += RowByteSize(row);
+    return size;
+}
 
 template <typename F>
 consteval RowOf<F> FieldNamed(std::span<const FieldRow> rows, std::string_view name)
@@ -170,6 +212,8 @@ public:
     {
         return static_cast<F&>(*fields_[partStart + record * rowsPerRecord + row.index]);
     }
+    // Whether the field is one of this build's.
+    bool holds(const Field* field) const;
 
 private:
     friend class FieldStore;
@@ -192,6 +236,8 @@ public:
     // Makes the fields of the parts in order and appends them to list (when given).
     FieldBlock& build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list);
     FieldBlock& build(std::span<const FieldRow> rows, std::vector<Field*>* list) { return build({RecordPart(rows)}, list); }
+    // The same for a number of parts known when the program runs.
+    FieldBlock& build(std::span<const RecordPart> parts, std::vector<Field*>* list);
     // Destroys every field made so far; the caller takes them out of its lists first.
     void clear() noexcept;
     bool empty() const { return blocks_ == nullptr; }
@@ -202,3 +248,4 @@ private:
 
 // The number of fields that a build of the parts makes.
 size_t FieldCount(std::initializer_list<RecordPart> parts);
+size_t FieldCount(std::span<const RecordPart> parts);

@@ -3,32 +3,15 @@
 #include "support/Format.h"
 #include "support/Messages.h"
 
-#include <initializer_list>
-#include <span>
 #include <utility>
 
 namespace {
 
-constexpr int kPS2 = 4;
+using enum FieldClass;
 
-// Orders by variant: WinA6, PC1.0, MacB4, PC1.1, PS2. Windows alpha 6 sounds are kept raw,
-// so no field of the record takes a place in it.
-FieldOrders InAllRecords(int32_t order) { return {-1, order, order, order, order}; }
-FieldOrders WindowsRecordOnly(int32_t order) { return {-1, order, -1, -1, -1}; }
-
-constexpr FieldOrders kPaddingOrders = {-1, -1, 27, 27, -1};
-constexpr FieldOrders kSoundIndexOrders = {-1, -1, -1, -1, 27};
-constexpr int32_t kFirstCoefficientOrder = 12;
-constexpr uint32_t kPaddingSize = 2;
-
-// The sound data blob is the only field of the raw data, in every variant.
-constexpr int32_t kSoundDataOrder = 1;
-
-constexpr char kCoefficientNames[TemplateSNDD::kCoefficientCount][14] = {
-    "coef. pair 1a", "coef. pair 1b", "coef. pair 2a", "coef. pair 2b", "coef. pair 3a",
-    "coef. pair 3b", "coef. pair 4a", "coef. pair 4b", "coef. pair 5a", "coef. pair 5b",
-    "coef. pair 6a", "coef. pair 6b", "coef. pair 7a", "coef. pair 7b",
-};
+// Windows alpha 6 sounds are kept raw, so no field of the record takes a place in it.
+constexpr Variants kPC10Only{kPC10};
+constexpr Variants kMacB4AndPC11{kMacB4, kPC11};
 
 constexpr IdRow kSoundFormats[] = {
     {0, 1, "linear PCM"},
@@ -47,79 +30,86 @@ constexpr IdRow kMacSoundFlags[] = {
     {1, 0x2, "stereo"},
 };
 
-struct IdMaps {
-    explicit IdMaps(std::span<const IdRow> rows) : values(MakeIdValueMap(rows)), names(MakeIdNameMap(rows)) {}
-    IdValueMap values;
-    IdNameMap names;
+// 72 bytes in PC 1.0, whose record carries the wave format header with its MS ADPCM
+// extension; 24 bytes in the other variants.
+constexpr FieldRow kMainRows[] = {
+    {FlagSet32, "sound flags", InRetail(2)}, // its names follow the variant: SoundFlagMaps
+    {TypeCode16, "sound format", kPC10Only.at(3), 0, Export::Value, &SharedValueMaps<kSoundFormats>},
+    {U16, "number of channels", kPC10Only.at(4)},
+    {U32, "sample rate", kPC10Only.at(5)},
+    {U32, "avg. byte rate", kPC10Only.at(6)},
+    {U16, "block size", kPC10Only.at(7)},
+    {U16, "bits per sample", kPC10Only.at(8)},
+    {U16, "coefficient block size", kPC10Only.at(9)},
+    {U16, "samples per block", kPC10Only.at(10)},
+    {U16, "coefficient pair count", kPC10Only.at(11)},
+    {S16, "coef. pair 1a", kPC10Only.at(12)},
+    {S16, "coef. pair 1b", kPC10Only.at(13)},
+    {S16, "coef. pair 2a", kPC10Only.at(14)},
+    {S16, "coef. pair 2b", kPC10Only.at(15)},
+    {S16, "coef. pair 3a", kPC10Only.at(16)},
+    {S16, "coef. pair 3b", kPC10Only.at(17)},
+    {S16, "coef. pair 4a", kPC10Only.at(18)},
+    {S16, "coef. pair 4b", kPC10Only.at(19)},
+    {S16, "coef. pair 5a", kPC10Only.at(20)},
+    {S16, "coef. pair 5b", kPC10Only.at(21)},
+    {S16, "coef. pair 6a", kPC10Only.at(22)},
+    {S16, "coef. pair 6b", kPC10Only.at(23)},
+    {S16, "coef. pair 7a", kPC10Only.at(24)},
+    {S16, "coef. pair 7b", kPC10Only.at(25)},
+    {U16, "duration (ticks)", InRetail(26)},
+    {Padding, "padding", kMacB4AndPC11.at(27), 2},
+    {U16, "sound index", kPS2Only.at(27)},
+    {Size32, "raw part size", InRetail(28)},
+    {Offset, "raw offset", InRetail(29)},
 };
 
-const IdMaps& SoundFormatMaps()
-{
-    static const IdMaps maps(kSoundFormats);
-    return maps;
-}
+// The sample bytes, in every variant.
+constexpr FieldRow kAuxRows[] = {
+    {DataBlob, "sound data blob", InAll(1)},
+};
+
+constexpr auto kSoundFlags = FieldNamed<FieldFlagSet32>(kMainRows, "sound flags");
+constexpr auto kSoundIndex = FieldNamed<FieldU16>(kMainRows, "sound index");
+constexpr auto kRawPartSize = FieldNamed<FieldSize32>(kMainRows, "raw part size");
+constexpr auto kRawOffset = FieldNamed<FieldOffset>(kMainRows, "raw offset");
+constexpr auto kSoundDataBlob = FieldNamed<FieldDataBlob>(kAuxRows, "sound data blob");
 
 // The PC 1.0 flags, those of Mac beta 4 and PC 1.1, or no names at all (PlayStation 2).
-const IdMaps& SoundFlagMaps(int formatVersion)
+const ValueMaps& SoundFlagMaps(int formatVersion)
 {
-    static const IdMaps windows(kWindowsSoundFlags);
-    static const IdMaps mac(kMacSoundFlags);
-    static const IdMaps none({});
+    static const ValueMaps* none = new ValueMaps;
     switch (formatVersion) {
-    case 1:
-        return windows;
-    case 2:
-    case 3:
-        return mac;
+    case kPC10:
+        return SharedValueMaps<kWindowsSoundFlags>();
+    case kMacB4:
+    case kPC11:
+        return SharedValueMaps<kMacSoundFlags>();
     default:
-        return none;
+        return *none;
     }
 }
 
-template <size_t... I>
-std::array<FieldS16, sizeof...(I)> MakeCoefficients(std::index_sequence<I...>)
+// Builds the main fields and names the sound flags for the variant.
+FieldBlock& BuildMainFields(FieldStore& store, std::vector<Field*>& mainFields, int formatVersion)
 {
-    return {FieldS16(kCoefficientNames[I], WindowsRecordOnly(kFirstCoefficientOrder + static_cast<int32_t>(I)),
-                     true, true, int16_t{0}, int16_t{0})...};
+    FieldBlock& fields = store.build(kMainRows, &mainFields);
+    const ValueMaps& flags = SoundFlagMaps(formatVersion);
+    fields.get(kSoundFlags).setValues(&flags.values);
+    fields.get(kSoundFlags).setNames(&flags.names);
+    return fields;
 }
 
 } // namespace
 
 TemplateSNDD::TemplateSNDD(std::string instanceName_, int formatVersion_)
     : Template("SNDD", std::move(instanceName_), formatVersion_),
-      soundFlags("sound flags", InAllRecords(2), true, true, 0u, 0u, &SoundFlagMaps(formatVersion_).values,
-                 &SoundFlagMaps(formatVersion_).names),
-      soundFormat("sound format", WindowsRecordOnly(3), true, true, uint16_t{0}, uint16_t{0},
-                  &SoundFormatMaps().values, &SoundFormatMaps().names),
-      numberOfChannels("number of channels", WindowsRecordOnly(4), true, true, uint16_t{0}, uint16_t{0}),
-      sampleRate("sample rate", WindowsRecordOnly(5), true, true, 0u, 0u),
-      avgByteRate("avg. byte rate", WindowsRecordOnly(6), true, true, 0u, 0u),
-      blockSize("block size", WindowsRecordOnly(7), true, true, uint16_t{0}, uint16_t{0}),
-      bitsPerSample("bits per sample", WindowsRecordOnly(8), true, true, uint16_t{0}, uint16_t{0}),
-      coefficientBlockSize("coefficient block size", WindowsRecordOnly(9), true, true, uint16_t{0}, uint16_t{0}),
-      samplesPerBlock("samples per block", WindowsRecordOnly(10), true, true, uint16_t{0}, uint16_t{0}),
-      coefficientPairCount("coefficient pair count", WindowsRecordOnly(11), true, true, uint16_t{0},
-                           uint16_t{0}),
-      coefficients(MakeCoefficients(std::make_index_sequence<kCoefficientCount>{})),
-      durationTicks("duration (ticks)", InAllRecords(26), true, true, uint16_t{0}, uint16_t{0}),
-      padding("padding", kPaddingOrders, true, true, ByteArray{}, ByteArray{}, kPaddingSize),
-      soundIndex("sound index", kSoundIndexOrders, true, true, uint16_t{0}, uint16_t{0}),
-      rawPartSize("raw part size", InAllRecords(28), true, true, 0u, 0u),
-      rawOffset("raw offset", InAllRecords(29), true, true, 0u, 0u),
-      soundDataBlob("sound data blob", kSoundDataOrder, true, true, ByteArray{}, ByteArray{}, 0)
+      main_(BuildMainFields(store_, mainFields, formatVersion_)),
+      soundIndex(main_.get(kSoundIndex)),
+      rawPartSize(main_.get(kRawPartSize)),
+      rawOffset(main_.get(kRawOffset)),
+      soundDataBlob(store_.build(kAuxRows, &auxFields).get(kSoundDataBlob))
 {
-    const std::initializer_list<Field*> leading = {&soundFlags,    &soundFormat,          &numberOfChannels,
-                                                   &sampleRate,    &avgByteRate,          &blockSize,
-                                                   &bitsPerSample, &coefficientBlockSize, &samplesPerBlock,
-                                                   &coefficientPairCount};
-    const std::initializer_list<Field*> trailing = {&durationTicks, &padding, &soundIndex, &rawPartSize, &rawOffset};
-    mainFields.reserve(mainFields.size() + leading.size() + kCoefficientCount + trailing.size());
-    mainFields.insert(mainFields.end(), leading);
-    for (FieldS16& coefficient : coefficients)
-        mainFields.push_back(&coefficient);
-    mainFields.insert(mainFields.end(), trailing);
-    auxFields.push_back(&soundDataBlob);
-
     certified = true;
     if (formatVersion == kPS2)
         hasSoundData = true;

@@ -9,201 +9,160 @@
 #include "support/Format.h"
 #include "support/Messages.h"
 
+#include <algorithm>
 #include <limits>
-#include <type_traits>
-#include <utility>
 
 namespace {
 
-// In the order of the alternatives of ElementColumn.
-enum class ElementClass : size_t { U8, S16, U16, U32, F32, FlagSet32, TypeCode16, Padding, String };
+using enum FieldClass;
+using enum Export;
 
-using TableMember = AnimationValueTables::Table AnimationValueTables::*;
-
-// One field of a section's element: its offset in the element, its name prefix (" [" ends it)
-// or, in a section with fixed names, its whole name.
-struct ElementRow {
-    uint32_t offset;
-    const char* name;
-    ElementClass type;
-    TableMember table = nullptr;
-    bool exported = true;
-    uint32_t size = 0; // the fixed size of a padding, the fixed length of a text
+// The element of each section, its fields in the order of their bytes; each row's name is the
+// prefix of its fields' names, which end in the element's number and "]".
+constexpr FieldRow kHeightTrackRows[] = {{F32, "height track [", InAll(0)}};
+constexpr FieldRow kHorizontalVelocityRows[] = {
+    {F32, "horiz vel X [", InAll(0)},
+    {F32, "horiz vel Z [", InAll(1)},
+};
+constexpr FieldRow kAttackRows[] = {
+    {FlagSet32, "attack damaging bones [", InAll(0), 0, Value, &BodyPartMaps},
+    {F32, "attack knockback [", InAll(1)},
+    {FlagSet32, "attack flags [", InAll(2), 0, Value, &AttackFlagMaps},
+    {U16, "attack damage [", InAll(3)},
+    {U16, "attack start frame [", InAll(4)},
+    {U16, "attack end frame [", InAll(5)},
+    {TypeCode16, "attack opponent anim type [", InAll(6), 0, Value, &AnimationTypeMaps},
+    {U16, "attack hit stun [", InAll(7)},
+    {U16, "attack block stun [", InAll(8)},
+    {U16, "attack block stagger [", InAll(9)},
+    {U16, "attack precedence [", InAll(10), 0, Zeros},
+    {U16, "attack extent idx [", InAll(11), 0, Zeros},
+    {Padding, "attack pad [", InAll(12), 2, Zeros},
+};
+constexpr FieldRow kTakeDamageRows[] = {
+    {U16, "take damage amount [", InAll(0)},
+    {U16, "take damage frame [", InAll(1)},
+};
+constexpr FieldRow kMotionBlurRows[] = {
+    {FlagSet32, "motion blur bones [", InAll(0), 0, Value, &BodyPartMaps},
+    {U16, "motion blur start frame [", InAll(1)},
+    {U16, "motion blur stop frame [", InAll(2)},
+    {U8, "motion blur quantity [", InAll(3)},
+    {U8, "motion blur transparency [", InAll(4)},
+    {U8, "motion blur frame interval [", InAll(5)},
+    {Padding, "motion blur pad [", InAll(6), 1, Zeros},
+};
+constexpr FieldRow kShortcutRows[] = {
+    {TypeCode16, "shortcut state [", InAll(0), 0, Value, &AnimationTypeMaps},
+    {U16, "shortcut length [", InAll(1)},
+    {U32, "shortcut overrides atomic [", InAll(2)},
+};
+// One element: its names end in " [0]".
+constexpr FieldRow kThrowRows[] = {
+    {F32, "throw target X [", InAll(0)},
+    {F32, "throw target Y [", InAll(1)},
+    {F32, "throw target Z [", InAll(2)},
+    {F32, "throw angle [", InAll(3)},
+    {F32, "throw distance [", InAll(4)},
+    {TypeCode16, "throw target anim type [", InAll(5), 0, Value, &AnimationTypeMaps},
+};
+constexpr FieldRow kFootstepRows[] = {
+    {U16, "footstep frame [", InAll(0)},
+    {TypeCode16, "footstep type [", InAll(1), 0, Value, &FootstepMaps},
+};
+constexpr FieldRow kParticleRows[] = {
+    {U16, "particle start frame [", InAll(0)},
+    {U16, "particle end frame [", InAll(1)},
+    {TypeCode16, "particle body part [", InAll(2), 0, Value, &BodyPartIndexMaps},
+    {Padding, "particle pad [", InAll(3), 2, Zeros},
+    {String, "particle class name [", InAll(4), 16},
+};
+constexpr FieldRow kPositionRows[] = {
+    {S16, "position X [", InAll(0)},
+    {S16, "position Z [", InAll(1)},
+    {U16, "position height span [", InAll(2)},
+    {S16, "position ground offset [", InAll(3)},
+};
+constexpr FieldRow kSoundRows[] = {
+    {String, "sound OSBD name [", InAll(0), 32},
+    {U16, "sound start frame [", InAll(1)},
+};
+constexpr FieldRow kExtentRows[] = {
+    {U16, "extent frame [", InAll(0)},
+    {U16, "extent angle [", InAll(1)},
+    {U16, "extent distance [", InAll(2)},
+    {Padding, "extent pad [", InAll(3), 2, Zeros},
+    {S16, "extent min Y [", InAll(4)},
+    {S16, "extent max Y [", InAll(5)},
 };
 
-struct SectionSpec {
+struct SectionRows {
     const char* what; // the beginning of its messages
-    FieldOffset TemplateTRAM::*offset;
-    uint32_t stride;
-    std::span<const ElementRow> rows;
-    bool fixedNames = false;
+    std::span<const FieldRow> rows;
 };
-
-using E = ElementClass;
-using Tables = AnimationValueTables;
-
-constexpr ElementRow kHeightTrackRows[] = {{0, "height track [", E::F32}};
-constexpr ElementRow kHorizontalVelocityRows[] = {{0, "horiz vel X [", E::F32}, {4, "horiz vel Z [", E::F32}};
-constexpr ElementRow kAttackRows[] = {
-    {0, "attack damaging bones [", E::FlagSet32, &Tables::bodyParts},
-    {4, "attack knockback [", E::F32},
-    {8, "attack flags [", E::FlagSet32, &Tables::attackFlags},
-    {12, "attack damage [", E::U16},
-    {14, "attack start frame [", E::U16},
-    {16, "attack end frame [", E::U16},
-    {18, "attack opponent anim type [", E::TypeCode16, &Tables::animationTypes},
-    {20, "attack hit stun [", E::U16},
-    {22, "attack block stun [", E::U16},
-    {24, "attack block stagger [", E::U16},
-    {26, "attack precedence [", E::U16, nullptr, false},
-    {28, "attack extent idx [", E::U16, nullptr, false},
-    {30, "attack pad [", E::Padding, nullptr, false, 2},
-};
-constexpr ElementRow kTakeDamageRows[] = {{0, "take damage amount [", E::U16}, {2, "take damage frame [", E::U16}};
-constexpr ElementRow kMotionBlurRows[] = {
-    {0, "motion blur bones [", E::FlagSet32, &Tables::bodyParts},
-    {4, "motion blur start frame [", E::U16},
-    {6, "motion blur stop frame [", E::U16},
-    {8, "motion blur quantity [", E::U8},
-    {9, "motion blur transparency [", E::U8},
-    {10, "motion blur frame interval [", E::U8},
-    {11, "motion blur pad [", E::Padding, nullptr, false, 1},
-};
-constexpr ElementRow kShortcutRows[] = {
-    {0, "shortcut state [", E::TypeCode16, &Tables::animationTypes},
-    {2, "shortcut length [", E::U16},
-    {4, "shortcut overrides atomic [", E::U32},
-};
-constexpr ElementRow kThrowRows[] = {
-    {0, "throw target X [0]", E::F32},
-    {4, "throw target Y [0]", E::F32},
-    {8, "throw target Z [0]", E::F32},
-    {12, "throw angle [0]", E::F32},
-    {16, "throw distance [0]", E::F32},
-    {20, "throw target anim type [0]", E::TypeCode16, &Tables::animationTypes},
-};
-constexpr ElementRow kFootstepRows[] = {
-    {0, "footstep frame [", E::U16},
-    {2, "footstep type [", E::TypeCode16, &Tables::footsteps},
-};
-constexpr ElementRow kParticleRows[] = {
-    {0, "particle start frame [", E::U16},
-    {2, "particle end frame [", E::U16},
-    {4, "particle body part [", E::TypeCode16, &Tables::bodyPartIndexes},
-    {6, "particle pad [", E::Padding, nullptr, false, 2},
-    {8, "particle class name [", E::String, nullptr, true, 16},
-};
-constexpr ElementRow kPositionRows[] = {
-    {0, "position X [", E::S16},
-    {2, "position Z [", E::S16},
-    {4, "position height span [", E::U16},
-    {6, "position ground offset [", E::S16},
-};
-constexpr ElementRow kSoundRows[] = {
-    {0, "sound OSBD name [", E::String, nullptr, true, 32},
-    {32, "sound start frame [", E::U16},
-};
-constexpr ElementRow kExtentRows[] = {
-    {0, "extent frame [", E::U16},
-    {2, "extent angle [", E::U16},
-    {4, "extent distance [", E::U16},
-    {6, "extent pad [", E::Padding, nullptr, false, 2},
-    {8, "extent min Y [", E::S16},
-    {10, "extent max Y [", E::S16},
-};
-
-using Anim = TemplateTRAM;
 
 // Every section in section order; the rotation section has its own reader and no rows.
-constexpr SectionSpec kSections[TemplateTRAM::sectionCount] = {
-    {"Height track data", &Anim::heightTrackOffset, 4, kHeightTrackRows},
-    {"Horizontal velocity data", &Anim::horizontalVelocitiesOffset, 8, kHorizontalVelocityRows},
-    {"Attack part data", &Anim::attackDataOffset, 32, kAttackRows},
-    {"Take-damage part data", &Anim::takeDamageDataOffset, 4, kTakeDamageRows},
-    {"Motion blur part data", &Anim::motionBlurDataOffset, 12, kMotionBlurRows},
-    {"Shortcut data", &Anim::shortcutDataOffset, 8, kShortcutRows},
-    {"Throw data", &Anim::throwDataOffset, 22, kThrowRows, true},
-    {"Footstep data", &Anim::footstepDataOffset, 4, kFootstepRows},
-    {"Particle data", &Anim::particleDataOffset, 24, kParticleRows},
-    {"Position data", &Anim::positionDataOffset, 8, kPositionRows},
-    {"Rotation data", &Anim::rotationDataOffset, 0, {}},
-    {"Sound data", &Anim::soundDataOffset, 34, kSoundRows},
-    {"Extent data", &Anim::extentDataOffset, 12, kExtentRows},
+constexpr SectionRows kSections[TemplateTRAM::sectionCount] = {
+    {"Height track data", kHeightTrackRows},
+    {"Horizontal velocity data", kHorizontalVelocityRows},
+    {"Attack part data", kAttackRows},
+    {"Take-damage part data", kTakeDamageRows},
+    {"Motion blur part data", kMotionBlurRows},
+    {"Shortcut data", kShortcutRows},
+    {"Throw data", kThrowRows},
+    {"Footstep data", kFootstepRows},
+    {"Particle data", kParticleRows},
+    {"Position data", kPositionRows},
+    {"Rotation data", {}},
+    {"Sound data", kSoundRows},
+    {"Extent data", kExtentRows},
 };
 
-constexpr size_t ColumnCount()
+// A keyframe of each value size: its fields are named "rotation " + bone + " [" + k + the
+// row's name. Every keyframe of a track but the last is followed by its interval.
+constexpr FieldRow kShortKeyRows[] = {
+    {S16, "] x", InAll(0)},
+    {S16, "] y", InAll(1)},
+    {S16, "] z", InAll(2)},
+    {U8, "] interval", InAll(3)},
+};
+constexpr FieldRow kQuaternionKeyRows[] = {
+    {F32, "] quat x", InAll(0)},
+    {F32, "] quat y", InAll(1)},
+    {F32, "] quat z", InAll(2)},
+    {F32, "] quat w", InAll(3)},
+    {U8, "] interval", InAll(4)},
+};
+
+std::span<const FieldRow> KeyRows(uint32_t valueSize)
 {
-    size_t count = 0;
-    for (const SectionSpec& section : kSections)
-        count += section.rows.size();
-    return count;
+    if (valueSize == TemplateTRAM::shortRotationSize)
+        return kShortKeyRows;
+    if (valueSize == TemplateTRAM::quaternionRotationSize)
+        return kQuaternionKeyRows;
+    return {};
 }
 
-// The first column of each section.
-constexpr std::array<size_t, TemplateTRAM::sectionCount> FirstColumns()
+// The rows of the components of a value (the key rows without the interval).
+std::span<const FieldRow> ValueRows(uint32_t valueSize)
 {
-    std::array<size_t, TemplateTRAM::sectionCount> first{};
-    size_t column = 0;
-    for (size_t s = 0; s < TemplateTRAM::sectionCount; ++s) {
-        first[s] = column;
-        column += kSections[s].rows.size();
+    const std::span<const FieldRow> key = KeyRows(valueSize);
+    return key.empty() ? key : key.first(key.size() - 1);
+}
+
+// Reads fields that lie one after the other from position on, in a range that was checked.
+// A value never reads past its own bytes, so a text of a fixed length ends there even without
+// a zero byte.
+void ReadRun(std::span<Field* const> fields, ByteView pool, uint64_t position)
+{
+    for (Field* field : fields) {
+        const uint32_t size = field->byteSize();
+        ByteView source = pool;
+        if (position + size < source.size())
+            source = source.first(static_cast<size_t>(position + size));
+        ReadNum(field->valueVariant(), source, position, field->readSize());
+        position += size;
     }
-    return first;
-}
-
-constexpr size_t kColumnCount = ColumnCount();
-constexpr std::array<size_t, TemplateTRAM::sectionCount> kFirstColumns = FirstColumns();
-
-template <size_t I>
-TemplateTRAM::ElementColumn EmptyColumn()
-{
-    return TemplateTRAM::ElementColumn(std::in_place_index<I>);
-}
-
-template <size_t... I>
-constexpr auto EmptyColumnMakers(std::index_sequence<I...>)
-{
-    return std::array<TemplateTRAM::ElementColumn (*)(), sizeof...(I)>{&EmptyColumn<I>...};
-}
-
-constexpr auto kEmptyColumn =
-    EmptyColumnMakers(std::make_index_sequence<std::variant_size_v<TemplateTRAM::ElementColumn>>{});
-
-Field& AddElement(TemplateTRAM::ElementColumn& column, const ElementRow& row, FieldName name, int32_t order)
-{
-    return std::visit(
-        [&](auto& fields) -> Field& {
-            using F = typename std::remove_reference_t<decltype(fields)>::value_type;
-            using V = std::remove_reference_t<decltype(std::declval<F&>().value())>;
-            if constexpr (std::is_same_v<F, FieldPadding>) {
-                return fields.emplace_back(std::move(name), order, true, row.exported, ByteArray{},
-                                           ByteArray(row.size, 0), row.size);
-            } else if constexpr (std::is_same_v<F, FieldString>) {
-                return fields.emplace_back(std::move(name), order, true, row.exported, V{}, V{}, row.size);
-            } else if constexpr (std::is_same_v<F, FieldFlagSet32> || std::is_same_v<F, FieldTypeCode16>) {
-                const AnimationValueTables::Table& table = GetAnimationValueTables().*row.table;
-                return fields.emplace_back(std::move(name), order, true, row.exported, V{}, V{}, &table.values,
-                                           &table.names);
-            } else {
-                return fields.emplace_back(std::move(name), order, true, row.exported, V{}, V{});
-            }
-        },
-        column);
-}
-
-Field& ElementAt(TemplateTRAM::ElementColumn& column, size_t i)
-{
-    return std::visit([i](auto& fields) -> Field& { return fields[i]; }, column);
-}
-
-// Reads one value at its position, which its section has checked; a text of a fixed length
-// ends there even without a zero byte.
-void ReadElement(Field& field, ByteView pool, uint64_t position, uint32_t textLength = 0)
-{
-    ByteView source = pool;
-    if (textLength != 0 && position + textLength < source.size())
-        source = source.first(static_cast<size_t>(position + textLength));
-    ReadNum(field.valueVariant(), source, position, field.readSize());
 }
 
 // offset + count * stride <= size, in 64 bits (count is at most 32 bits, stride small).
@@ -216,28 +175,17 @@ bool FitsIn(uint64_t offset, uint64_t count, uint64_t stride, size_t size)
 constexpr int64_t kLastOrder = std::numeric_limits<int32_t>::max();
 
 // The heap bytes that the texts and paddings of one element may take.
-uint64_t ElementHeapBytes(std::span<const ElementRow> rows)
+uint64_t ElementHeapBytes(std::span<const FieldRow> rows)
 {
     uint64_t bytes = 0;
-    for (const ElementRow& row : rows) {
-        if (row.type == E::String)
-            bytes += LoadBudget::AllocationBytes(uint64_t{row.size} + 1);
-        else if (row.type == E::Padding)
-            bytes += 2 * LoadBudget::AllocationBytes(row.size); // the value and the default
+    for (const FieldRow& row : rows) {
+        if (row.fieldClass == FieldClass::String)
+            bytes += LoadBudget::AllocationBytes(uint64_t{row.width} + 1);
+        else if (row.fieldClass == FieldClass::Padding)
+            bytes += 2 * LoadBudget::AllocationBytes(row.width); // the value and the default
     }
     return bytes;
 }
-
-struct Component {
-    uint32_t offset;
-    const char* name;
-};
-constexpr Component kShortComponents[] = {{0, " x"}, {2, " y"}, {4, " z"}};
-constexpr Component kQuaternionComponents[] = {{0, " quat x"}, {4, " quat y"}, {8, " quat z"}, {12, " quat w"}};
-
-constexpr uint32_t kShortValueSize = TemplateTRAM::shortRotationSize;
-constexpr uint32_t kQuaternionValueSize = TemplateTRAM::quaternionRotationSize;
-constexpr int kWindowsAlpha6 = 0;
 
 } // namespace
 
@@ -253,7 +201,7 @@ std::array<int64_t, TemplateTRAM::sectionCount> TemplateTRAM::sectionFirstOrders
         takesDamage ? 2 * int64_t{takeDamagePartCount.value()} : 0,
         7 * int64_t{motionBlurPartCount.value()},
         3 * int64_t{shortcutPartCount.value()},
-        throwDataOffset.value() != 0 ? 6 : 0,
+        rawOffset(Throw).value() != 0 ? 6 : 0,
         2 * int64_t{footstepPartCount.value()},
         5 * int64_t{particlePartCount.value()},
         4 * frames,
@@ -281,23 +229,28 @@ std::vector<std::string> TemplateTRAM::boneNames() const
     return names;
 }
 
-size_t TemplateTRAM::rotationValueCount() const
+size_t TemplateTRAM::componentCount(uint32_t valueSize)
 {
-    return compressionSize.value() == kQuaternionValueSize ? rotationQuaternion[0].size()
-                                                             : rotationComponents[0].size();
+    return ValueRows(valueSize).size();
+}
+
+void TemplateTRAM::clearRotations()
+{
+    if (!rotations_)
+        return;
+    std::erase_if(auxFields, [this](const Field* field) { return rotations_->holds(field); });
+    std::erase_if(rawParts, [this](const auto& part) { return rotations_->holds(part.second); });
+    rotationStore_.clear();
+    rotations_ = nullptr;
 }
 
 void TemplateTRAM::clearRawData()
 {
     auxFields.clear();
     rawParts.clear();
-    elementColumns.clear();
-    for (auto& component : rotationComponents)
-        component.clear();
-    for (auto& component : rotationQuaternion)
-        component.clear();
-    rotationIntervals.clear();
-    rotationTrackHeader.reset();
+    sectionStore_.clear();
+    rotationStore_.clear();
+    rotations_ = nullptr;
 }
 
 void TemplateTRAM::readRawData(ByteView pool)
@@ -307,8 +260,6 @@ void TemplateTRAM::readRawData(ByteView pool)
     if (frames == 0)
         return;
 
-    // Once made, the columns never move: their fields are what auxFields points to.
-    elementColumns.resize(kColumnCount);
     const std::array<int64_t, sectionCount> firstOrders = sectionFirstOrders();
     const bool takesDamage = animationFlags.testFlag(throwTargetFlagId);
     const std::array<uint64_t, sectionCount> counts = {
@@ -318,29 +269,29 @@ void TemplateTRAM::readRawData(ByteView pool)
         takesDamage ? takeDamagePartCount.value() : 0u,
         motionBlurPartCount.value(),
         shortcutPartCount.value(),
-        throwDataOffset.value() != 0 ? 1u : 0u,
+        rawOffset(Throw).value() != 0 ? 1u : 0u,
         footstepPartCount.value(),
         particlePartCount.value(),
-        positionDataOffset.value() != 0 ? frames : 0u,
+        rawOffset(Position).value() != 0 ? frames : 0u,
         0,
         soundDataPartCount.value(),
         extentDataPartCount.value(),
     };
 
     for (size_t s = 0; s < sectionCount; ++s) {
-        const SectionSpec& section = kSections[s];
+        FieldOffset& offsetField = rawOffset(static_cast<Section>(s));
+        const uint64_t offset = offsetField.value();
         if (s == Rotation) {
-            if (rotationDataOffset.value() != 0 && !readRotations(pool, firstOrders[s]))
+            if (offset != 0 && !readRotations(pool, offset, formatVersion, firstOrders[s]))
                 return;
             continue;
         }
         const uint64_t count = counts[s];
         if (count == 0)
             continue;
+        const SectionRows& section = kSections[s];
         const std::string where = txt::format("{} for instance {}", section.what, Quote(instanceName));
-        FieldOffset& offsetField = this->*section.offset;
-        const uint64_t offset = offsetField.value();
-        if (!FitsIn(offset, count, section.stride, pool.size())) {
+        if (!FitsIn(offset, count, RecordByteSize(section.rows), pool.size())) {
             ReportError(where + " is out of bounds.");
             return;
         }
@@ -359,58 +310,33 @@ void TemplateTRAM::readRawData(ByteView pool)
         if (!roomFor(count * section.rows.size(), count * ElementHeapBytes(section.rows)))
             return;
 
-        const size_t firstColumn = kFirstColumns[s];
-        for (size_t r = 0; r < section.rows.size(); ++r) {
-            ElementColumn& column = elementColumns[firstColumn + r];
-            column = kEmptyColumn[static_cast<size_t>(section.rows[r].type)]();
-            std::visit([count](auto& fields) { fields.reserve(static_cast<size_t>(count)); }, column);
-        }
-        auto order = static_cast<int32_t>(firstOrder);
-        for (uint64_t i = 0; i < count; ++i)
-            for (size_t r = 0; r < section.rows.size(); ++r) {
-                const ElementRow& row = section.rows[r];
-                FieldName name = section.fixedNames ? FieldName(std::string_view(row.name))
-                                                    : FieldName(row.name + std::to_string(i) + "]");
-                auxFields.push_back(&AddElement(elementColumns[firstColumn + r], row, std::move(name), order++));
-            }
-        rawParts.emplace_back(&offsetField, &ElementAt(elementColumns[firstColumn], 0));
+        const FieldBlock& elements =
+            sectionStore_.build({RepeatedRows{section.rows, static_cast<uint32_t>(count),
+                                              static_cast<int32_t>(firstOrder),
+                                              static_cast<int32_t>(section.rows.size())}},
+                                &auxFields);
+        rawParts.emplace_back(&offsetField, &elements[0]);
         layoutAuxFields(formatVersion);
-
-        for (uint64_t i = 0; i < count; ++i)
-            for (size_t r = 0; r < section.rows.size(); ++r) {
-                const ElementRow& row = section.rows[r];
-                ReadElement(ElementAt(elementColumns[firstColumn + r], static_cast<size_t>(i)), pool,
-                            offset + i * section.stride + row.offset, row.type == E::String ? row.size : 0);
-            }
+        ReadRun(elements.fields(), pool, offset);
     }
 }
 
-bool TemplateTRAM::readRotations(ByteView pool, int64_t firstOrder)
+bool TemplateTRAM::readRotations(ByteView pool, uint64_t offset, int variant, int64_t firstOrder)
 {
     const std::string name = Quote(instanceName);
     const uint32_t valueSize = compressionSize.value();
-    if (valueSize != kShortValueSize && valueSize != kQuaternionValueSize) {
+    const size_t components = componentCount(valueSize);
+    if (components == 0) {
         ReportError(txt::format("Rotation data for instance {} has an unsupported compression size.", name));
         return false;
     }
-    const std::span<const Component> components = valueSize == kShortValueSize
-                                                      ? std::span<const Component>(kShortComponents)
-                                                      : std::span<const Component>(kQuaternionComponents);
     const std::vector<std::string> bones = boneNames();
-    const uint64_t offset = rotationDataOffset.value();
     const uint64_t frames = frameCount.value();
     const uint64_t boneCount = bones.size();
     const uint64_t size = pool.size();
 
-    const auto readValue = [&](size_t index, uint64_t position) {
-        for (size_t c = 0; c < components.size(); ++c) {
-            Field& field = valueSize == kShortValueSize ? static_cast<Field&>(rotationComponents[c][index])
-                                                        : static_cast<Field&>(rotationQuaternion[c][index]);
-            ReadElement(field, pool, position + components[c].offset);
-        }
-    };
-    const auto fieldsFit = [&](uint64_t values, uint64_t extra) {
-        if (firstOrder + static_cast<int64_t>(values * components.size() + extra) - 1 <= kLastOrder)
+    const auto fieldsFit = [&](uint64_t fields) {
+        if (firstOrder + static_cast<int64_t>(fields) - 1 <= kLastOrder)
             return true;
         ReportError(txt::format("Rotation data for instance {} has more fields than can be numbered.", name));
         return false;
@@ -421,7 +347,7 @@ bool TemplateTRAM::readRotations(ByteView pool, int64_t firstOrder)
         return false;
     };
 
-    if (formatVersion != kWindowsAlpha6) {
+    if (variant != kWinA6) {
         // Keyframed: a header of one 16-bit track start per bone, then per bone keyframes with
         // an interval byte between each two, until the intervals reach the last frame.
         if (!FitsIn(offset, boneCount, 2, pool.size())) {
@@ -465,31 +391,30 @@ bool TemplateTRAM::readRotations(ByteView pool, int64_t firstOrder)
             keyCounts[bone] = keys;
         }
         if (boneCount == 0) {
-            layoutAuxFields(formatVersion);
+            layoutAuxFields(variant);
             return true;
         }
         // The header, the values and an interval after each keyframe but a track's last.
-        if (!fieldsFit(totalKeys, 1 + totalKeys - boneCount))
+        if (!fieldsFit(1 + totalKeys * components + totalKeys - boneCount))
             return false;
-        if (!roomFor(totalKeys * components.size() + 1 + totalKeys - boneCount,
+        if (!roomFor(1 + totalKeys * components + totalKeys - boneCount,
                      LoadBudget::AllocationBytes(2 * boneCount)))
             return false;
 
-        makeKeyframedRotations(static_cast<int32_t>(firstOrder), bones, keyCounts, valueSize);
-        ByteArray& header = rotationTrackHeader->value();
+        const FieldBlock& fields =
+            makeKeyframedRotations(static_cast<int32_t>(firstOrder), bones, keyCounts, valueSize);
+        ByteArray& header = static_cast<FieldDataBlob&>(fields[0]).value();
         const auto headerStart = pool.begin() + static_cast<std::ptrdiff_t>(offset);
         header.assign(headerStart, headerStart + static_cast<std::ptrdiff_t>(2 * boneCount));
-        layoutAuxFields(formatVersion);
+        layoutAuxFields(variant);
 
-        size_t value = 0;
-        size_t interval = 0;
-        for (uint64_t bone = 0; bone < boneCount; ++bone)
-            for (uint32_t key = 0; key < keyCounts[bone]; ++key) {
-                const uint64_t position = trackStarts[bone] + key * (valueSize + 1u);
-                readValue(value++, position);
-                if (key + 1 < keyCounts[bone])
-                    ReadElement(rotationIntervals[interval++], pool, position + valueSize);
-            }
+        // Each track's values and intervals lie one after the other from its start.
+        size_t next = 1;
+        for (uint64_t bone = 0; bone < boneCount; ++bone) {
+            const size_t trackFields = keyCounts[bone] * (components + 1) - 1;
+            ReadRun(fields.fields().subspan(next, trackFields), pool, trackStarts[bone]);
+            next += trackFields;
+        }
         return true;
     }
 
@@ -501,78 +426,76 @@ bool TemplateTRAM::readRotations(ByteView pool, int64_t firstOrder)
     }
     if (values > rotationValueLimit)
         return limitReached();
-    if (!fieldsFit(values, 0) || !roomFor(values * components.size()))
+    if (!fieldsFit(values * components) || !roomFor(values * components))
         return false;
-    for (size_t c = 0; c < components.size(); ++c) {
-        if (valueSize == kShortValueSize)
-            rotationComponents[c].reserve(static_cast<size_t>(values));
-        else
-            rotationQuaternion[c].reserve(static_cast<size_t>(values));
+    if (values == 0) {
+        layoutAuxFields(variant);
+        return true;
     }
-    auto order = static_cast<int32_t>(firstOrder);
-    for (uint64_t frame = 0; frame < frames; ++frame)
-        for (uint64_t bone = 0; bone < boneCount; ++bone)
-            for (size_t c = 0; c < components.size(); ++c) {
-                std::string fieldName = "rotation [" + std::to_string(frame) + "] " + bones[bone] + components[c].name;
-                Field& field =
-                    valueSize == kShortValueSize
-                        ? static_cast<Field&>(rotationComponents[c].emplace_back(std::move(fieldName), order++, true,
-                                                                                 true, int16_t{0}, int16_t{0}))
-                        : static_cast<Field&>(rotationQuaternion[c].emplace_back(std::move(fieldName), order++, true,
-                                                                                 true, 0.0f, 0.0f));
-                auxFields.push_back(&field);
-            }
-    layoutAuxFields(formatVersion);
-    for (uint64_t i = 0; i < values; ++i)
-        readValue(static_cast<size_t>(i), offset + valueSize * i);
-    if (values > 0) {
-        Field* first = valueSize == kShortValueSize ? static_cast<Field*>(&rotationComponents[0][0])
-                                                    : static_cast<Field*>(&rotationQuaternion[0][0]);
-        rawParts.emplace_back(&rotationDataOffset, first);
-    }
+    const FieldBlock& fields =
+        makeFrameRotations(static_cast<int32_t>(firstOrder), bones, static_cast<uint32_t>(frames), valueSize);
+    layoutAuxFields(variant);
+    ReadRun(fields.fields(), pool, offset);
+    rawParts.emplace_back(&rawOffset(Rotation), &fields[0]);
     return true;
 }
 
-void TemplateTRAM::makeKeyframedRotations(int32_t firstOrder, const std::vector<std::string>& bones,
-                                          std::span<const uint32_t> keyCounts, uint32_t valueSize)
+FieldBlock& TemplateTRAM::makeKeyframedRotations(int32_t firstOrder, const std::vector<std::string>& bones,
+                                                 std::span<const uint32_t> keyCounts, uint32_t valueSize)
 {
-    const std::span<const Component> components = valueSize == kShortValueSize
-                                                      ? std::span<const Component>(kShortComponents)
-                                                      : std::span<const Component>(kQuaternionComponents);
-    uint64_t totalKeys = 0;
-    uint64_t totalIntervals = 0;
-    for (uint32_t keys : keyCounts) {
-        totalKeys += keys;
-        totalIntervals += keys > 0 ? keys - 1 : 0;
-    }
+    const std::span<const FieldRow> keyRows = KeyRows(valueSize);
+    const std::span<const FieldRow> valueRows = ValueRows(valueSize);
+    const size_t boneCount = std::min(bones.size(), keyCounts.size());
 
-    rotationTrackHeader.emplace("rotation track header", firstOrder, false, true, ByteArray{}, ByteArray{},
-                                static_cast<uint32_t>(2 * bones.size()));
-    auxFields.push_back(&*rotationTrackHeader);
-    rawParts.emplace_back(&rotationDataOffset, &*rotationTrackHeader);
-
-    for (size_t c = 0; c < components.size(); ++c) {
-        if (valueSize == kShortValueSize)
-            rotationComponents[c].reserve(static_cast<size_t>(totalKeys));
-        else
-            rotationQuaternion[c].reserve(static_cast<size_t>(totalKeys));
-    }
-    rotationIntervals.reserve(static_cast<size_t>(totalIntervals));
-
+    // Not listed: the header's bytes are the track starts that the keyframes show.
+    const FieldRow headerRow{DataBlob, "rotation track header", InAll(firstOrder)};
+    std::vector<std::string> prefixes;
+    prefixes.reserve(boneCount);
+    std::vector<RecordPart> parts;
+    parts.reserve(1 + 2 * boneCount);
+    parts.emplace_back(std::span<const FieldRow>(&headerRow, 1));
+    const auto keyStride = static_cast<int32_t>(keyRows.size());
+    const auto valueStride = static_cast<int32_t>(valueRows.size());
     int32_t order = firstOrder + 1;
-    for (size_t bone = 0; bone < bones.size() && bone < keyCounts.size(); ++bone)
-        for (uint32_t key = 0; key < keyCounts[bone]; ++key) {
-            const std::string prefix = "rotation " + bones[bone] + " [" + std::to_string(key) + "]";
-            for (size_t c = 0; c < components.size(); ++c) {
-                Field& field = valueSize == kShortValueSize
-                                   ? static_cast<Field&>(rotationComponents[c].emplace_back(
-                                         prefix + components[c].name, order++, true, true, int16_t{0}, int16_t{0}))
-                                   : static_cast<Field&>(rotationQuaternion[c].emplace_back(
-                                         prefix + components[c].name, order++, true, true, 0.0f, 0.0f));
-                auxFields.push_back(&field);
-            }
-            if (key + 1 < keyCounts[bone])
-                auxFields.push_back(
-                    &rotationIntervals.emplace_back(prefix + " interval", order++, true, true, uint8_t{0}, uint8_t{0}));
+    for (size_t bone = 0; bone < boneCount; ++bone) {
+        const uint32_t keys = keyCounts[bone];
+        if (keys == 0)
+            continue;
+        const char* prefix = prefixes.emplace_back("rotation " + bones[bone] + " [").c_str();
+        // Every keyframe but the track's last is followed by its interval.
+        parts.emplace_back(RepeatedRows{keyRows, keys - 1, order, keyStride, Numbering::Joined, prefix, 0});
+        order += static_cast<int32_t>(keys - 1) * keyStride;
+        parts.emplace_back(RepeatedRows{valueRows, 1, order, valueStride, Numbering::Joined, prefix, keys - 1});
+        order += valueStride;
+    }
+
+    FieldBlock& fields = rotationStore_.build(std::span<const RecordPart>(parts), &auxFields);
+    rotations_ = &fields;
+    auto& header = static_cast<FieldDataBlob&>(fields[0]);
+    header.visibleFlag() = false;
+    header.setReservedSize(static_cast<uint32_t>(2 * boneCount));
+    rawParts.emplace_back(&rawOffset(Rotation), &header);
+    return fields;
+}
+
+FieldBlock& TemplateTRAM::makeFrameRotations(int32_t firstOrder, const std::vector<std::string>& bones,
+                                             uint32_t frames, uint32_t valueSize)
+{
+    // One record per frame: per bone its components, "rotation [" + f + "] " + bone + component.
+    const std::span<const FieldRow> valueRows = ValueRows(valueSize);
+    std::vector<std::string> names;
+    names.reserve(bones.size() * valueRows.size());
+    std::vector<FieldRow> rows;
+    rows.reserve(bones.size() * valueRows.size());
+    for (const std::string& bone : bones)
+        for (const FieldRow& component : valueRows) {
+            // The key row's name without its "]": the component.
+            const std::string& rowName = names.emplace_back("] " + bone + (component.name + 1));
+            rows.push_back({component.fieldClass, rowName.c_str(), InAll(static_cast<int32_t>(rows.size()))});
         }
+    FieldBlock& fields = rotationStore_.build(
+        {RepeatedRows{rows, frames, firstOrder, static_cast<int32_t>(rows.size()), Numbering::Joined, "rotation [", 0}},
+        &auxFields);
+    rotations_ = &fields;
+    return fields;
 }

@@ -319,7 +319,7 @@ TEST(InstanceLoading, ALevelAsDenseAsTheGamesOwnLoadsFarInsideItsBudget)
     EXPECT_EQ(loaded.err, "");
     const auto* animation = dynamic_cast<const TemplateTRAM*>(loaded.data->instances().at(1).get());
     ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(animation->rotationIntervals.size(), size_t{bones} * (frames - 1));
+    EXPECT_EQ(CountRotationFields(*animation).intervals, size_t{bones} * (frames - 1));
 
     // Without the allowance the budget still has room for twice as much.
     const uint64_t input = static_cast<uint64_t>(loaded.data->size()) + raw.size() + 1;

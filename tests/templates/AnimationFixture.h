@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 constexpr uint64_t kTRAMChecksumAlpha6 = 0xF805FB2B4;
 constexpr uint64_t kTRAMChecksumRetail = 0x107E3CC918;
@@ -71,13 +72,8 @@ inline FixtureBytes AnimationPacket(Variant variant, const AnimationHeader& h, B
 // The same values set on a template directly, for tests that hand it raw data themselves.
 inline void ApplyAnimationHeader(TemplateTRAM& t, const AnimationHeader& h)
 {
-    FieldOffset* offsets[kSectionCount] = {&t.heightTrackOffset,  &t.horizontalVelocitiesOffset, &t.attackDataOffset,
-                                           &t.takeDamageDataOffset, &t.motionBlurDataOffset,     &t.shortcutDataOffset,
-                                           &t.throwDataOffset,    &t.footstepDataOffset,         &t.particleDataOffset,
-                                           &t.positionDataOffset, &t.rotationDataOffset,         &t.soundDataOffset,
-                                           &t.extentDataOffset};
     for (size_t s = 0; s < kSectionCount; ++s)
-        offsets[s]->value() = h.offsets[s];
+        t.rawOffset(static_cast<TemplateTRAM::Section>(s)).value() = h.offsets[s];
     t.animationFlags.value() = h.flags;
     t.frameCount.value() = h.frames;
     t.bodyPartCount.value() = h.bodyParts;
@@ -133,6 +129,37 @@ inline size_t CountStartingWith(const Template& t, const std::string& prefix)
     for (const Field* field : t.auxFields)
         count += field->name().starts_with(prefix);
     return count;
+}
+
+// The rotation fields of each kind: the track header, value components and intervals.
+struct RotationFieldCounts {
+    size_t headers = 0;
+    size_t components = 0;
+    size_t intervals = 0;
+};
+
+inline RotationFieldCounts CountRotationFields(const Template& t)
+{
+    RotationFieldCounts counts;
+    for (const Field* field : t.auxFields) {
+        const std::string_view name = field->name();
+        if (name == "rotation track header")
+            ++counts.headers;
+        else if (name.starts_with("rotation ") && name.ends_with(" interval"))
+            ++counts.intervals;
+        else if (name.starts_with("rotation "))
+            ++counts.components;
+    }
+    return counts;
+}
+
+// The track header of keyframed rotations; null when there is none.
+inline const FieldDataBlob* TrackHeader(const Template& t)
+{
+    for (const Field* field : t.auxFields)
+        if (field->name() == "rotation track header")
+            return dynamic_cast<const FieldDataBlob*>(field);
+    return nullptr;
 }
 
 

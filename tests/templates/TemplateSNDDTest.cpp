@@ -7,6 +7,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
@@ -19,6 +20,12 @@
 
 namespace {
 
+// A field of the template by name, to set its value.
+template <typename F>
+F& Mutable(Template& t, std::string_view name)
+{
+    return const_cast<F&>(FieldAs<F>(t, name));
+}
 
 TemplateSNDD* Sound(const GameData& data, size_t i)
 {
@@ -81,13 +88,16 @@ TEST(TemplateSNDD, EachHeaderFormLaysOutItsOwnRecord)
         uint32_t mainSize;
         std::vector<std::pair<std::function<const Field&(const TemplateSNDD&)>, int32_t>> offsets;
     };
-    const auto flags = [](const TemplateSNDD& t) -> const Field& { return t.soundFlags; };
-    const auto format = [](const TemplateSNDD& t) -> const Field& { return t.soundFormat; };
-    const auto channels = [](const TemplateSNDD& t) -> const Field& { return t.numberOfChannels; };
-    const auto coef1a = [](const TemplateSNDD& t) -> const Field& { return t.coefficients[0]; };
-    const auto coef7b = [](const TemplateSNDD& t) -> const Field& { return t.coefficients[13]; };
-    const auto duration = [](const TemplateSNDD& t) -> const Field& { return t.durationTicks; };
-    const auto padding = [](const TemplateSNDD& t) -> const Field& { return t.padding; };
+    const auto named = [](const char* name) {
+        return [name](const TemplateSNDD& t) -> const Field& { return FieldAs<Field>(t, name); };
+    };
+    const auto flags = named("sound flags");
+    const auto format = named("sound format");
+    const auto channels = named("number of channels");
+    const auto coef1a = named("coef. pair 1a");
+    const auto coef7b = named("coef. pair 7b");
+    const auto duration = named("duration (ticks)");
+    const auto padding = named("padding");
     const auto index = [](const TemplateSNDD& t) -> const Field& { return t.soundIndex; };
     const auto size = [](const TemplateSNDD& t) -> const Field& { return t.rawPartSize; };
     const auto offset = [](const TemplateSNDD& t) -> const Field& { return t.rawOffset; };
@@ -108,6 +118,10 @@ TEST(TemplateSNDD, EachHeaderFormLaysOutItsOwnRecord)
         EXPECT_EQ(t.getMainSize(), c.mainSize) << c.variant;
         for (const auto& [field, expected] : c.offsets)
             EXPECT_EQ(field(t).offsetFor(c.variant), expected) << c.variant << " " << field(t).name();
+        // Every field of the three forms is listed and written.
+        for (const auto* list : {&t.mainFields, &t.auxFields})
+            for (const Field* field : *list)
+                EXPECT_TRUE(field->visibleFlag() && field->exportedFlag()) << c.variant << " " << field->name();
         EXPECT_EQ(t.soundDataBlob.offsetFor(c.variant), 0) << c.variant;
         EXPECT_EQ(t.getRawDataSize(), 0u) << c.variant;
         EXPECT_TRUE(t.certified);
@@ -133,14 +147,16 @@ TEST(TemplateSNDD, FlagAndFormatNamesFollowTheVariant)
     };
     for (const Case& c : cases) {
         TemplateSNDD t("s", c.variant);
-        t.soundFlags.value() = c.flags;
-        EXPECT_EQ(t.soundFlags.toString(), c.flagsText) << c.variant << " " << c.flags;
+        auto& soundFlags = Mutable<FieldFlagSet32>(t, "sound flags");
+        soundFlags.value() = c.flags;
+        EXPECT_EQ(soundFlags.toString(), c.flagsText) << c.variant << " " << c.flags;
     }
     TemplateSNDD t("s", kPC10);
-    t.soundFormat.value() = 2;
-    EXPECT_EQ(t.soundFormat.toString(), "MS ADPCM");
-    t.soundFormat.value() = 1;
-    EXPECT_EQ(t.soundFormat.toString(), "linear PCM");
+    auto& soundFormat = Mutable<FieldTypeCode16>(t, "sound format");
+    soundFormat.value() = 2;
+    EXPECT_EQ(soundFormat.toString(), "MS ADPCM");
+    soundFormat.value() = 1;
+    EXPECT_EQ(soundFormat.toString(), "linear PCM");
 }
 
 TEST(TemplateSNDD, TheFactoryMakesASoundForEverySupportedVariant)
@@ -221,9 +237,9 @@ TEST(TemplateSNDD, MacAndPC11SoundsKeepTheirPaddingAndReadTheRawFileNotTheSepara
         EXPECT_EQ(opened.err, "");
         TemplateSNDD* t = Sound(*opened.data, 0);
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->soundFlags.toString(), "compressed, stereo");
-        EXPECT_EQ(t->durationTicks.value(), 45);
-        EXPECT_EQ(t->padding.value(), (ByteArray{0xAA, 0xBB}));
+        EXPECT_EQ(FieldAs<FieldFlagSet32>(*t, "sound flags").toString(), "compressed, stereo");
+        EXPECT_EQ(FieldAs<FieldU16>(*t, "duration (ticks)").value(), 45);
+        EXPECT_EQ(FieldAs<FieldPadding>(*t, "padding").value(), (ByteArray{0xAA, 0xBB}));
         EXPECT_EQ(t->soundIndex.value(), 0);
         EXPECT_EQ(t->rawPartSize.value(), 3u);
         EXPECT_EQ(t->soundDataBlob.value(), (ByteArray{0x15, 0x16, 0x17}));
@@ -259,7 +275,7 @@ TEST(TemplateSNDD, SampleDataPastTheEndOfTheRawFileIsReportedAndNotRead)
         ASSERT_NE(t, nullptr) << i;
         EXPECT_EQ(t->soundDataBlob.value(), blobs[i]) << t->instanceName;
         // The header is read and shown all the same.
-        EXPECT_EQ(t->durationTicks.value(), 1) << t->instanceName;
+        EXPECT_EQ(FieldAs<FieldU16>(*t, "duration (ticks)").value(), 1) << t->instanceName;
     }
     // A sound whose data was refused shows no sample field.
     EXPECT_EQ(Sound(*opened.data, 1)->dumpFields(false, "sound data blob", ""), "");
@@ -360,7 +376,7 @@ TEST(TemplateSNDD, APlayStation2SoundTakesItsSamplesFromTheLevelsSoundFiles)
         EXPECT_EQ(t->soundIndex.value(), expected[i].index) << t->instanceName;
         EXPECT_EQ(t->soundDataBlob.value(), expected[i].blob) << t->instanceName;
         EXPECT_EQ(t->soundDataBlob.offsetFor(kPS2), expected[i].laidOut ? 0 : -1) << t->instanceName;
-        EXPECT_EQ(t->soundFlags.toString(), "unknown bits 11") << t->instanceName;
+        EXPECT_EQ(FieldAs<FieldFlagSet32>(*t, "sound flags").toString(), "unknown bits 11") << t->instanceName;
     }
     // The sound pools are gone once the instances have their copies.
     EXPECT_TRUE(opened.data->ps2SoundRaw().empty());

@@ -129,7 +129,8 @@ TEST(TemplateTRAMConversion, AnAlpha6AnimationFromALevelBecomesKeyframed)
 
     // Per bone, one keyframe per frame with an interval of 1 between each two: tracks of
     // 3 * 7 - 1 = 20 bytes after a header of 4.
-    EXPECT_EQ(t->rotationTrackHeader->value(), (FixtureBytes{4, 0, 24, 0}));
+    ASSERT_NE(TrackHeader(*t), nullptr);
+    EXPECT_EQ(TrackHeader(*t)->value(), (FixtureBytes{4, 0, 24, 0}));
     EXPECT_EQ(t->dumpFields(false, "rotation -[-", ""),
               "  rotation pelvis [0] x: 0\n"
               "  rotation pelvis [0] y: 100\n"
@@ -219,14 +220,14 @@ TEST(TemplateTRAMConversion, Alpha6FieldsThatRetailHasAreCleared)
     h.offsets[S::Rotation] = 0;
     ReadAnimation read = Read(0, h, raw);
     TemplateTRAM& t = *read.t;
-    t.soundDataOffset.value() = 1;
+    t.rawOffset(S::Sound).value() = 1;
     t.soundDataPartCount.value() = 2;
     t.firstInvulnerableFrame.value() = 3;
     t.lastInvulnerableFrame.value() = 4;
     const std::string before = AuxDump(t);
     EXPECT_TRUE(t.convertToFormat(1));
     EXPECT_EQ(t.targetFormatVersion, 1);
-    EXPECT_EQ(t.soundDataOffset.value(), 0u);
+    EXPECT_EQ(t.rawOffset(S::Sound).value(), 0u);
     EXPECT_EQ(t.soundDataPartCount.value(), 0u);
     EXPECT_EQ(t.firstInvulnerableFrame.value(), 0u);
     EXPECT_EQ(t.lastInvulnerableFrame.value(), 0u);
@@ -249,13 +250,14 @@ TEST(TemplateTRAMConversion, TrackHeadersOfTheRebuiltRotations)
         ASSERT_EQ(read.err, "");
         TemplateTRAM& t = *read.t;
         ASSERT_TRUE(t.convertToFormat(1));
-        const FixtureBytes& header = t.rotationTrackHeader->value();
+        ASSERT_NE(TrackHeader(t), nullptr);
+        const FixtureBytes& header = TrackHeader(t)->value();
         ASSERT_EQ(header.size(), 38u);
         for (uint16_t b = 0; b < 19; ++b)
             EXPECT_EQ(header[2 * b] | header[2 * b + 1] << 8, c.firstEntry + b * c.step) << c.frames << " " << b;
         const size_t components = c.compression == 6 ? 3 : 4;
         EXPECT_EQ(CountStartingWith(t, "rotation "), 1 + 19 * c.frames * components + c.intervals);
-        EXPECT_EQ(t.rotationIntervals.size(), c.intervals);
+        EXPECT_EQ(CountRotationFields(t).intervals, c.intervals);
         // Frame f of bone b keeps the value it had: 100f + b.
         const auto aux = AuxByName(t);
         const std::string last = "rotation right hand [" + std::to_string(c.frames - 1) + "]";
@@ -265,7 +267,7 @@ TEST(TemplateTRAMConversion, TrackHeadersOfTheRebuiltRotations)
         // Read back as retail data, each track gives one keyframe per frame.
         const std::unique_ptr<TemplateTRAM> back = ReadBack(t);
         EXPECT_EQ(AuxDump(*back), AuxDump(t));
-        EXPECT_EQ(back->rotationIntervals.size(), c.intervals);
+        EXPECT_EQ(CountRotationFields(*back).intervals, c.intervals);
     }
 }
 
@@ -285,7 +287,8 @@ TEST(TemplateTRAMConversion, RotationsTooLargeForTheTrackHeaderAreRefused)
         if (frames == 519) {
             EXPECT_TRUE(converted);
             EXPECT_EQ(capture.err(), "");
-            EXPECT_EQ(t.rotationTrackHeader->value()[36] | t.rotationTrackHeader->value()[37] << 8, 38 + 18 * 3632);
+            ASSERT_NE(TrackHeader(t), nullptr);
+            EXPECT_EQ(TrackHeader(t)->value()[36] | TrackHeader(t)->value()[37] << 8, 38 + 18 * 3632);
             continue;
         }
         EXPECT_FALSE(converted);
@@ -309,7 +312,7 @@ TEST(TemplateTRAMConversion, RotationsThatWereNotReadStayAbsent)
     const std::string before = AuxDump(t);
     EXPECT_TRUE(t.convertToFormat(1));
     EXPECT_EQ(t.targetFormatVersion, 1);
-    EXPECT_FALSE(t.rotationTrackHeader.has_value());
+    EXPECT_EQ(TrackHeader(t), nullptr);
     EXPECT_EQ(AuxDump(t), before);
     EXPECT_EQ(RawPartOffsetNames(t), (std::vector<std::string>{"height track raw offset",
                                                                 "horizontal velocities raw offset"}));
@@ -332,13 +335,14 @@ TEST(TemplateTRAMConversion, TheSampleHoldsEverySectionOnce)
         EXPECT_EQ(*std::get<uint32_t*>(t.rawParts[s].first->valueVariant()), offsets[s]) << s;
         EXPECT_EQ(t.rawParts[s].second->currentOffset(), static_cast<int32_t>(offsets[s])) << s;
     }
-    EXPECT_EQ(t.rawParts[S::Rotation].second, &*t.rotationTrackHeader);
+    ASSERT_NE(TrackHeader(t), nullptr);
+    EXPECT_EQ(t.rawParts[S::Rotation].second, TrackHeader(t));
     FixtureBytes header;
     for (uint16_t i = 0; i < 19; ++i)
         header.insert(header.end(), {static_cast<uint8_t>(38 + 6 * i), 0});
-    EXPECT_EQ(t.rotationTrackHeader->value(), header);
-    EXPECT_EQ(t.rotationComponents[0].size(), 19u);
-    EXPECT_TRUE(t.rotationIntervals.empty());
+    EXPECT_EQ(TrackHeader(t)->value(), header);
+    EXPECT_EQ(CountRotationFields(t).components, 3 * 19u);
+    EXPECT_EQ(CountRotationFields(t).intervals, 0u);
     EXPECT_EQ(CountStartingWith(t, "take damage"), 2u);
     EXPECT_EQ(CountStartingWith(t, "sound"), 2u);
     // Every value is zero.

@@ -5,6 +5,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "support/CaptureStreams.h"
 #include "templates/AnimationFixture.h"
 
@@ -129,7 +130,8 @@ TEST(TemplateTRAMRawData, ASmallAnimationLoadsFromTheRawFileInARetailAndAnAlpha6
             EXPECT_EQ(aux.at("sound start frame [0]").text, "2");
             // The header is kept as bytes and not listed; the keyframes and intervals follow it.
             EXPECT_FALSE(aux.at("rotation track header").visible);
-            EXPECT_EQ(t->rotationTrackHeader->value(), (FixtureBytes{4, 0, 24, 0}));
+            ASSERT_NE(TrackHeader(*t), nullptr);
+            EXPECT_EQ(TrackHeader(*t)->value(), (FixtureBytes{4, 0, 24, 0}));
             const int32_t header = aux.at("rotation track header").order;
             EXPECT_EQ(t->dumpFields(false, "rotation -[-", ""),
                       "  rotation pelvis [0] x: 1\n"
@@ -247,7 +249,7 @@ TEST(TemplateTRAMRawData, OrdersFollowTheBudgetsOfEverySection)
     EXPECT_EQ(t.sectionFirstOrders()[S::Sound], rotationFirst + 1 * (5 * 4 - 1) + 1);
     // No sound and no extent: the parse ends after the rotations.
     ASSERT_EQ(t.rawParts.size(), 5u);
-    EXPECT_EQ(t.rawParts.back().first, &t.rotationDataOffset);
+    EXPECT_EQ(t.rawParts.back().first, &t.rawOffset(S::Rotation));
 
     // A second read starts again from nothing.
     const size_t fields = t.auxFields.size();
@@ -287,8 +289,8 @@ TEST(TemplateTRAMRawData, KeyframedTracks)
         const ReadAnimation read =
             Read(3, RotationsOnly(c.frames, bones, 6), WithTracks(c.frames, KeyframedRotations(c.intervals)));
         EXPECT_EQ(read.err, "") << c.what;
-        EXPECT_EQ(read.t->rotationComponents[0].size() * 3, c.values) << c.what;
-        EXPECT_EQ(read.t->rotationIntervals.size(), c.intervalFields) << c.what;
+        EXPECT_EQ(CountRotationFields(*read.t).components, c.values) << c.what;
+        EXPECT_EQ(CountRotationFields(*read.t).intervals, c.intervalFields) << c.what;
         EXPECT_EQ(CountStartingWith(*read.t, "rotation "), 1 + c.values + c.intervalFields) << c.what;
     }
 
@@ -296,11 +298,12 @@ TEST(TemplateTRAMRawData, KeyframedTracks)
     const ReadAnimation all = Read(1, RotationsOnly(1, 19, 6),
                                    WithTracks(1, KeyframedRotations(std::vector<std::vector<uint8_t>>(19))));
     EXPECT_EQ(all.err, "");
-    EXPECT_EQ(all.t->rotationComponents[2].size() * 3, 57u);
-    EXPECT_EQ(all.t->rotationTrackHeader->value().size(), 38u);
+    EXPECT_EQ(CountRotationFields(*all.t).components, 57u);
+    ASSERT_NE(TrackHeader(*all.t), nullptr);
+    EXPECT_EQ(TrackHeader(*all.t)->value().size(), 38u);
     const auto aux = AuxByName(*all.t);
     EXPECT_EQ(aux.at("rotation right hand [0] z").text, "180");
-    EXPECT_EQ(all.t->rawParts.back().second, &*all.t->rotationTrackHeader);
+    EXPECT_EQ(all.t->rawParts.back().second, TrackHeader(*all.t));
 
     // Bones past the nineteen body parts are named by their numbers.
     const ReadAnimation more = Read(1, RotationsOnly(1, 25, 6),
@@ -324,7 +327,7 @@ TEST(TemplateTRAMRawData, Alpha6RotationsAreFrameByFrame)
     EXPECT_EQ(read.err, "");
     const TemplateTRAM& t = *read.t;
     EXPECT_EQ(CountStartingWith(t, "rotation "), 152u);
-    EXPECT_FALSE(t.rotationTrackHeader.has_value());
+    EXPECT_EQ(TrackHeader(t), nullptr);
     ASSERT_FALSE(t.auxFields.empty());
     // Height track and velocities first (2 + 4 fields), then the rotations in frame order.
     EXPECT_EQ(t.auxFields[6]->name(), "rotation [0] pelvis quat x");
@@ -333,8 +336,8 @@ TEST(TemplateTRAMRawData, Alpha6RotationsAreFrameByFrame)
     EXPECT_EQ(aux.at("rotation [1] neck quat x").text, "109.00000");
     EXPECT_EQ(aux.at("rotation [0] right hand quat w").text, "1.00000");
     EXPECT_EQ(aux.at("rotation [1] neck quat x").offset, 12 * 2 + 16 * (19 + 9));
-    EXPECT_EQ(t.rawParts.back(), (std::pair<Field*, Field*>{const_cast<FieldOffset*>(&t.rotationDataOffset),
-                                                            const_cast<FieldF32*>(&t.rotationQuaternion[0][0])}));
+    EXPECT_EQ(t.rawParts.back().first, &t.rawOffset(S::Rotation));
+    EXPECT_EQ(t.rawParts.back().second, FindField(t, "rotation [0] pelvis quat x"));
     EXPECT_EQ(aux.at("rotation [0] pelvis quat x").order, t.sectionFirstOrders()[S::Rotation]);
 
     // A Windows alpha 6 record has no sound section.
@@ -445,7 +448,7 @@ TEST(TemplateTRAMRawData, CountsThatAskForTooMuchAreRefused)
         rotations.u16(1).u16(2).u16(3);
         const ReadAnimation read = Read(1, RotationsOnly(frames, bones, 6), WithTracks(frames, rotations.data));
         EXPECT_EQ(read.err, "Error: Rotation data for instance \"TRAMtest\" exceeds the safety limit of 300000 values.\n");
-        EXPECT_TRUE(read.t->rotationComponents[0].empty());
+        EXPECT_EQ(CountRotationFields(*read.t).components, 0u);
         EXPECT_EQ(read.t->rawParts.size(), 2u);
     }
 
@@ -454,7 +457,7 @@ TEST(TemplateTRAMRawData, CountsThatAskForTooMuchAreRefused)
         const ReadAnimation read =
             Read(0, RotationsOnly(1000, 301, 6), WithTracks(1000, FixtureBytes(6u * 1000 * 301, 0)));
         EXPECT_EQ(read.err, "Error: Rotation data for instance \"TRAMtest\" exceeds the safety limit of 300000 values.\n");
-        EXPECT_TRUE(read.t->rotationComponents[0].empty());
+        EXPECT_EQ(CountRotationFields(*read.t).components, 0u);
         EXPECT_EQ(read.t->rawParts.size(), 2u);
     }
 

@@ -6,6 +6,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "templates/AnimationFixture.h"
 #include "support/CaptureStreams.h"
 
@@ -140,17 +141,17 @@ TEST(TemplateTRAM, HeaderLayoutInEachVariant)
             EXPECT_TRUE(field->visibleFlag()) << place.name;
             EXPECT_EQ(field->exportedFlag(), !kRuntimeFields.contains(place.name)) << place.name;
         }
-        ASSERT_EQ(t.extentAt.size(), 36u);
         for (size_t k = 0; k < 36; ++k) {
-            const FieldF32& extent = t.extentAt[k];
-            EXPECT_EQ(extent.name(), "extent at " + std::to_string(10 * k) + "\xC2\xB0");
+            const std::string name = "extent at " + std::to_string(10 * k) + "\xC2\xB0";
+            const FieldF32& extent = FieldAs<FieldF32>(t, name);
+            EXPECT_EQ(extent.name(), name);
             EXPECT_EQ(extent.orderFor(format), static_cast<int32_t>(26 + k));
             EXPECT_EQ(extent.offsetFor(format), static_cast<int32_t>((format == 0 ? 96 : 100) + 4 * k));
         }
         // Declared in order: the base fields, orders 2 to 25, the extents, orders 62 to 115.
         for (size_t i = 0; i < declared.size(); ++i)
             EXPECT_EQ(declared[i]->orderFor(1), static_cast<int32_t>(i)) << declared[i]->name();
-        EXPECT_EQ(declared[27], &t.extentAt[1]);
+        EXPECT_EQ(declared[27]->name(), "extent at 10\xC2\xB0");
     }
     EXPECT_EQ(std::size(kHeaderPlaces) + 36, 114u);
 }
@@ -193,8 +194,8 @@ TEST(TemplateTRAM, FlagAndTypeCodeTexts)
     t.animationFlags.value() = 0x10000;
     EXPECT_TRUE(t.animationFlags.testFlag(0x10000));
     // The direction of an alternative move is a 32-bit value.
-    EXPECT_EQ(t.alternativeMoveDirection.byteSize(), 4u);
-    EXPECT_EQ(t.movingDirection.byteSize(), 2u);
+    EXPECT_EQ(FieldAs<FieldTypeCode32>(t, "alternative move direction").byteSize(), 4u);
+    EXPECT_EQ(FieldAs<FieldTypeCode16>(t, "moving direction").byteSize(), 2u);
 }
 
 TEST(TemplateTRAM, LoadsItsHeaderInARetailAndAnAlpha6File)
@@ -239,18 +240,18 @@ TEST(TemplateTRAM, LoadsItsHeaderInARetailAndAnAlpha6File)
         EXPECT_EQ(opened.err, "");
         const auto* punch = dynamic_cast<const TemplateTRAM*>(opened.data->instances().at(0).get());
         ASSERT_NE(punch, nullptr);
-        EXPECT_EQ(punch->animationNamePointer.value(), 0xDEADBEEFu);
+        EXPECT_EQ(FieldAs<FieldU32>(*punch, "animation name pointer (runtime)").value(), 0xDEADBEEFu);
         EXPECT_EQ(punch->animationFlags.toString(), "prepared, throwTarget");
-        EXPECT_EQ(punch->directAnimation0.targetName(), "TRAMKONCOMkick");
-        EXPECT_EQ(punch->directAnimation0.toString(), "index #1 (TRAMKONCOMkick)");
-        EXPECT_EQ(punch->directAnimation1.toString(), "unused");
-        EXPECT_EQ(punch->finalRotation.value(), 1.5f);
-        EXPECT_EQ(punch->movingDirection.toString(), "360");
-        EXPECT_EQ(punch->extentAt[35].value(), -2.0f);
-        EXPECT_EQ(punch->impactParticleName.value(), "impactparticle16");
-        EXPECT_EQ(punch->hardPause.value(), 7u);
-        EXPECT_EQ(punch->animationType.toString(), "HitOverlay");
-        EXPECT_EQ(punch->actionFrame.value(), -2);
+        EXPECT_EQ(FieldAs<FieldLink>(*punch, "direct animation 0").targetName(), "TRAMKONCOMkick");
+        EXPECT_EQ(FieldAs<FieldLink>(*punch, "direct animation 0").toString(), "index #1 (TRAMKONCOMkick)");
+        EXPECT_EQ(FieldAs<FieldLink>(*punch, "direct animation 1").toString(), "unused");
+        EXPECT_EQ(FieldAs<FieldF32>(*punch, "final rotation").value(), 1.5f);
+        EXPECT_EQ(FieldAs<FieldTypeCode16>(*punch, "moving direction").toString(), "360");
+        EXPECT_EQ(FieldAs<FieldF32>(*punch, "extent at 350\xC2\xB0").value(), -2.0f);
+        EXPECT_EQ(FieldAs<FieldString>(*punch, "impact particle name").value(), "impactparticle16");
+        EXPECT_EQ(FieldAs<FieldU16>(*punch, "hard pause").value(), 7u);
+        EXPECT_EQ(FieldAs<FieldTypeCode16>(*punch, "animation type").toString(), "HitOverlay");
+        EXPECT_EQ(FieldAs<FieldS16>(*punch, "action frame").value(), -2);
         EXPECT_EQ(punch->firstInvulnerableFrame.value(), alpha6 ? 0u : 3u);
         EXPECT_EQ(punch->lastInvulnerableFrame.value(), alpha6 ? 0u : 9u);
         EXPECT_EQ(punch->particlePartCount.value(), 4u);
