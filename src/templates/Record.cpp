@@ -9,8 +9,11 @@
 
 namespace {
 
-// Every field of a block starts on this boundary.
-constexpr size_t kAlignment = alignof(std::max_align_t);
+// Every field of a block starts on this boundary, the strictest of any field class.
+constexpr size_t kAlignment = alignof(Field);
+static_assert(alignof(FieldString) <= kAlignment && alignof(FieldLink) <= kAlignment &&
+              alignof(FieldDataBlob) <= kAlignment && alignof(FieldPadding) <= kAlignment &&
+              alignof(FieldFlagSet32) <= kAlignment && alignof(FieldTypeCode32) <= kAlignment);
 
 constexpr size_t Aligned(size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
 
