@@ -202,3 +202,32 @@ private:
 
 // The number of fields that a build of the parts makes.
 size_t FieldCount(std::initializer_list<RecordPart> parts);
+
+// The bytes that a field of the row takes in a record, for the classes of one fixed size (a
+// text its fixed length, a padding its size); any other (a blob, whose size is known only once
+// it is read) does not build.
+consteval uint32_t FixedBytes(const FieldRow& row)
+{
+    switch (row.fieldClass) {
+    case FieldClass::U8:
+    case FieldClass::Bool:
+    case FieldClass::TypeCode8: return 1;
+    case FieldClass::S16:
+    case FieldClass::U16:
+    case FieldClass::FlagSet16:
+    case FieldClass::TypeCode16: return 2;
+    case FieldClass::S32:
+    case FieldClass::U32:
+    case FieldClass::F32:
+    case FieldClass::Offset:
+    case FieldClass::Size32:
+    case FieldClass::Link:
+    case FieldClass::Tag:
+    case FieldClass::FlagSet32:
+    case FieldClass::TypeCode32: return 4;
+    case FieldClass::String:
+    case FieldClass::Padding: return row.width;
+    default: break;
+    }
+    throw "a field of this class has no fixed size";
+}
