@@ -28,7 +28,8 @@ consteval std::array<FieldRow, 4> LookupHeader(const char* foundName, const char
              {U32, countName, InAll(5)}}};
 }
 
-// The header rows and element rows of each tag. The orders of an element's rows are its places.
+// The header rows and element rows of each tag. An element row has as order its place in the
+// element; the array adds the order of the first element field and m times the element number.
 constexpr auto kIDXAHeader = CountHeader(20, U32, "index count");
 constexpr FieldRow kIDXAElement[] = {{U32, "index [", InAll(0)}};
 
