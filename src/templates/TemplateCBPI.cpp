@@ -1,33 +1,23 @@
 #include "templates/TemplateCBPI.h"
 
-#include "templates/FieldArray.h"
+#include "templates/BodyParts.h"
 
 namespace {
 
-constexpr BodyPartFieldNames impactNames[TemplateCBPI::groupCount] = {
-    MakeBodyPartFieldNames("impact - hit - "),
-    MakeBodyPartFieldNames("impact - blocked - "),
-    MakeBodyPartFieldNames("impact - killed - "),
-};
-
-// The links follow "index" and "level" in group order, so link i has order 2 + i in every
-// variant.
-constexpr int32_t firstLinkOrder = 2;
+// 236 bytes in every variant: after "index" and "level", three groups of one link per body
+// part, orders 2 to 58.
+constexpr std::string_view kGroups[] = {"impact - hit - ", "impact - blocked - ", "impact - killed - "};
+constexpr auto kNames = MakeBodyPartFieldNames(kGroups);
+constexpr auto kRows = BodyPartRows<kNames>(FieldClass::Link, 2);
 
 } // namespace
 
 TemplateCBPI::TemplateCBPI(std::string instanceName_, int formatVersion_)
-    : Template("CBPI", std::move(instanceName_), formatVersion_),
-      impacts(MakeFieldArray<FieldLink, linkCount>([](size_t i) {
-          return FieldLink(impactNames[i / bodyPartCount].text[i % bodyPartCount],
-                           firstLinkOrder + static_cast<int32_t>(i), true, true, 0u, 0u, 0u);
-      }))
+    : Template("CBPI", std::move(instanceName_), formatVersion_)
 {
+    store_.build(kRows, &mainFields);
     hasLinks = true;
     certified = true;
-    mainFields.reserve(mainFields.size() + impacts.size());
-    for (FieldLink& link : impacts)
-        mainFields.push_back(&link);
 }
 
 TemplateCBPI::~TemplateCBPI() = default;

@@ -3,25 +3,18 @@
 #pragma once
 
 #include "model/Template.h"
-#include "templates/BodyParts.h"
+#include "templates/Record.h"
 
-#include <array>
-#include <cstddef>
 #include <memory>
 #include <string>
 
 class TemplateCBPI : public Template {
 public:
-    // The links come in three groups of one per body part, in this order.
-    enum ImpactGroup : size_t { Hit = 0, Blocked = 1, Killed = 2 };
-    static constexpr size_t groupCount = 3;
-    static constexpr size_t linkCount = groupCount * bodyPartCount;
-
     TemplateCBPI(std::string instanceName, int formatVersion);
     ~TemplateCBPI() override;
 
-    // Link i is that of group i / 19 and body part i % 19.
-    std::array<FieldLink, linkCount> impacts;
+private:
+    FieldStore store_;
 };
 
 std::unique_ptr<Template> createTemplateCBPI(const std::string& instanceName, int formatVersion);

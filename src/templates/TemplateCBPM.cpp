@@ -1,28 +1,22 @@
 #include "templates/TemplateCBPM.h"
 
-#include "templates/FieldArray.h"
+#include "templates/BodyParts.h"
 
 namespace {
 
-constexpr BodyPartFieldNames materialNames = MakeBodyPartFieldNames("material - ");
-
-// The links follow "index" and "level", so body part i has order 2 + i in every variant.
-constexpr int32_t firstLinkOrder = 2;
+// 84 bytes in every variant: after "index" and "level", one link per body part, orders 2 to 20.
+constexpr std::string_view kGroups[] = {"material - "};
+constexpr auto kNames = MakeBodyPartFieldNames(kGroups);
+constexpr auto kRows = BodyPartRows<kNames>(FieldClass::Link, 2);
 
 } // namespace
 
 TemplateCBPM::TemplateCBPM(std::string instanceName_, int formatVersion_)
-    : Template("CBPM", std::move(instanceName_), formatVersion_),
-      materials(MakeFieldArray<FieldLink, bodyPartCount>([](size_t part) {
-          return FieldLink(materialNames.text[part], firstLinkOrder + static_cast<int32_t>(part), true, true,
-                           0u, 0u, 0u);
-      }))
+    : Template("CBPM", std::move(instanceName_), formatVersion_)
 {
+    store_.build(kRows, &mainFields);
     hasLinks = true;
     certified = true;
-    mainFields.reserve(mainFields.size() + materials.size());
-    for (FieldLink& link : materials)
-        mainFields.push_back(&link);
 }
 
 TemplateCBPM::~TemplateCBPM() = default;

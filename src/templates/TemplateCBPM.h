@@ -2,9 +2,8 @@
 #pragma once
 
 #include "model/Template.h"
-#include "templates/BodyParts.h"
+#include "templates/Record.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -13,8 +12,8 @@ public:
     TemplateCBPM(std::string instanceName, int formatVersion);
     ~TemplateCBPM() override;
 
-    // One link per body part, in body-part order.
-    std::array<FieldLink, bodyPartCount> materials;
+private:
+    FieldStore store_;
 };
 
 std::unique_ptr<Template> createTemplateCBPM(const std::string& instanceName, int formatVersion);

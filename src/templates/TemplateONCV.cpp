@@ -1,16 +1,24 @@
 #include "templates/TemplateONCV.h"
 
+namespace {
+
+using enum FieldClass;
+
 // 76 bytes in the retail record; Windows alpha 6 has no hard pool name and ends at byte 44.
 // Mac beta 4 files carry the checksum of Windows alpha 6 for this tag, yet their records are the
 // retail ones.
+constexpr FieldRow kRows[] = {
+    {Link, "parent", InAll(2)},
+    {String, "standard pool name", InAll(3), 32},
+    {String, "hard pool name", InRetail(4), 32},
+};
+
+} // namespace
+
 TemplateONCV::TemplateONCV(std::string instanceName_, int formatVersion_)
-    : Template("ONCV", std::move(instanceName_), formatVersion_),
-      parent("parent", 2, true, true, 0u, 0u, 0u),
-      standardPoolName("standard pool name", 3, true, true, std::string{}, std::string{}, poolNameLength),
-      hardPoolName("hard pool name", ordersExceptAlpha6(4), true, true, std::string{}, std::string{},
-                   poolNameLength)
+    : Template("ONCV", std::move(instanceName_), formatVersion_)
 {
-    mainFields.insert(mainFields.end(), {&parent, &standardPoolName, &hardPoolName});
+    store_.build(kRows, &mainFields);
     hasLinks = true;
     certified = true;
 }

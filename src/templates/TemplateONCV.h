@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -12,11 +13,8 @@ public:
     TemplateONCV(std::string instanceName, int formatVersion);
     ~TemplateONCV() override;
 
-    static constexpr uint32_t poolNameLength = 32;
-
-    FieldLink parent;
-    FieldString standardPoolName;
-    FieldString hardPoolName;
+private:
+    FieldStore store_;
 };
 
 std::unique_ptr<Template> createTemplateONCV(const std::string& instanceName, int formatVersion);

@@ -1,22 +1,28 @@
 #include "templates/TemplateTRAS.h"
 
-// The record is the same in every variant: 36 bytes.
+namespace {
+
+using enum FieldClass;
+
+// 36 bytes in every variant.
+constexpr FieldRow kRows[] = {
+    {Link, "frames link", InAll(2)},
+    {F32, "negative yaw delta", InAll(3)},
+    {F32, "positive yaw delta", InAll(4)},
+    {S16, "negative yaw frame count", InAll(5)},
+    {S16, "positive yaw frame count", InAll(6)},
+    {F32, "negative pitch delta", InAll(7)},
+    {F32, "positive pitch delta", InAll(8)},
+    {S16, "negative pitch frame count", InAll(9)},
+    {S16, "positive pitch frame count", InAll(10)},
+};
+
+} // namespace
+
 TemplateTRAS::TemplateTRAS(std::string instanceName_, int formatVersion_)
-    : Template("TRAS", std::move(instanceName_), formatVersion_),
-      framesLink("frames link", 2, true, true, 0u, 0u, 0u),
-      negativeYawDelta("negative yaw delta", 3, true, true, 0.0f, 0.0f),
-      positiveYawDelta("positive yaw delta", 4, true, true, 0.0f, 0.0f),
-      negativeYawFrameCount("negative yaw frame count", 5, true, true, int16_t{0}, int16_t{0}),
-      positiveYawFrameCount("positive yaw frame count", 6, true, true, int16_t{0}, int16_t{0}),
-      negativePitchDelta("negative pitch delta", 7, true, true, 0.0f, 0.0f),
-      positivePitchDelta("positive pitch delta", 8, true, true, 0.0f, 0.0f),
-      negativePitchFrameCount("negative pitch frame count", 9, true, true, int16_t{0}, int16_t{0}),
-      positivePitchFrameCount("positive pitch frame count", 10, true, true, int16_t{0}, int16_t{0})
+    : Template("TRAS", std::move(instanceName_), formatVersion_)
 {
-    mainFields.reserve(11);
-    mainFields.insert(mainFields.end(), {&framesLink, &negativeYawDelta, &positiveYawDelta, &negativeYawFrameCount,
-                                         &positiveYawFrameCount, &negativePitchDelta, &positivePitchDelta,
-                                         &negativePitchFrameCount, &positivePitchFrameCount});
+    store_.build(kRows, &mainFields);
     hasLinks = true;
     certified = true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -11,15 +12,8 @@ public:
     TemplateTRAS(std::string instanceName, int formatVersion);
     ~TemplateTRAS() override;
 
-    FieldLink framesLink;
-    FieldF32 negativeYawDelta;
-    FieldF32 positiveYawDelta;
-    FieldS16 negativeYawFrameCount;
-    FieldS16 positiveYawFrameCount;
-    FieldF32 negativePitchDelta;
-    FieldF32 positivePitchDelta;
-    FieldS16 negativePitchFrameCount;
-    FieldS16 positivePitchFrameCount;
+private:
+    FieldStore store_;
 };
 
 std::unique_ptr<Template> createTemplateTRAS(const std::string& instanceName, int formatVersion);

@@ -1,17 +1,24 @@
 #include "templates/TemplateTRBS.h"
 
-// The record is the same in every variant: 28 bytes, the header and five link words.
+namespace {
+
+using enum FieldClass;
+
+// 28 bytes in every variant.
+constexpr FieldRow kRows[] = {
+    {Link, "super-low LOD body", InAll(2)},
+    {Link, "low LOD body", InAll(3)},
+    {Link, "medium LOD body", InAll(4)},
+    {Link, "high LOD body", InAll(5)},
+    {Link, "super-high LOD body", InAll(6)},
+};
+
+} // namespace
+
 TemplateTRBS::TemplateTRBS(std::string instanceName_, int formatVersion_)
-    : Template("TRBS", std::move(instanceName_), formatVersion_),
-      superLowLODBody("super-low LOD body", 2, true, true, 0u, 0u, 0u),
-      lowLODBody("low LOD body", 3, true, true, 0u, 0u, 0u),
-      mediumLODBody("medium LOD body", 4, true, true, 0u, 0u, 0u),
-      highLODBody("high LOD body", 5, true, true, 0u, 0u, 0u),
-      superHighLODBody("super-high LOD body", 6, true, true, 0u, 0u, 0u)
+    : Template("TRBS", std::move(instanceName_), formatVersion_)
 {
-    mainFields.reserve(7);
-    mainFields.insert(mainFields.end(),
-                      {&superLowLODBody, &lowLODBody, &mediumLODBody, &highLODBody, &superHighLODBody});
+    store_.build(kRows, &mainFields);
     hasLinks = true;
     certified = true;
 }

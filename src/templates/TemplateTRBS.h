@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -11,11 +12,8 @@ public:
     TemplateTRBS(std::string instanceName, int formatVersion);
     ~TemplateTRBS() override;
 
-    FieldLink superLowLODBody;
-    FieldLink lowLODBody;
-    FieldLink mediumLODBody;
-    FieldLink highLODBody;
-    FieldLink superHighLODBody;
+private:
+    FieldStore store_;
 };
 
 std::unique_ptr<Template> createTemplateTRBS(const std::string& instanceName, int formatVersion);

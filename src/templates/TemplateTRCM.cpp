@@ -1,25 +1,31 @@
 #include "templates/TemplateTRCM.h"
 
-// The record is the same in every variant: 104 bytes. The polygon count, the padding, the file
-// name and the pointers mean nothing outside the game that wrote them, so export writes zero
-// bytes in their place.
+namespace {
+
+using enum FieldClass;
+using enum Export;
+
+// 104 bytes in every variant. The polygon count, the padding, the file name and the pointers
+// mean nothing outside the game that wrote them, so the export writes zero bytes in their place.
+constexpr FieldRow kRows[] = {
+    {U32, "polygon count (unused)", InAll(2), 0, Zeros},
+    {U16, "body part count", InAll(3)},
+    {Padding, "padding", InAll(4), 2, Zeros},
+    {String, "source file name", InAll(5), 64, Zeros},
+    {Offset, "geometries pointer (runtime)", InAll(6), 0, Zeros},
+    {Offset, "translations pointer (runtime)", InAll(7), 0, Zeros},
+    {Offset, "indexes pointer (runtime)", InAll(8), 0, Zeros},
+    {Link, "TRGA link", InAll(9)},
+    {Link, "TRTA link", InAll(10)},
+    {Link, "TRIA link", InAll(11)},
+};
+
+} // namespace
+
 TemplateTRCM::TemplateTRCM(std::string instanceName_, int formatVersion_)
-    : Template("TRCM", std::move(instanceName_), formatVersion_),
-      polygonCount("polygon count (unused)", 2, true, false, 0u, 0u),
-      bodyPartCount("body part count", 3, true, true, uint16_t{0}, uint16_t{0}),
-      padding("padding", 4, true, false, ByteArray{}, ByteArray(paddingSize, 0), paddingSize),
-      sourceFileName("source file name", 5, true, false, std::string{}, std::string{}, sourceFileNameLength),
-      geometriesPointer("geometries pointer (runtime)", 6, true, false, 0u, 0u),
-      translationsPointer("translations pointer (runtime)", 7, true, false, 0u, 0u),
-      indexesPointer("indexes pointer (runtime)", 8, true, false, 0u, 0u),
-      geometriesLink("TRGA link", 9, true, true, 0u, 0u, 0u),
-      translationsLink("TRTA link", 10, true, true, 0u, 0u, 0u),
-      indexesLink("TRIA link", 11, true, true, 0u, 0u, 0u)
+    : Template("TRCM", std::move(instanceName_), formatVersion_)
 {
-    mainFields.reserve(12);
-    mainFields.insert(mainFields.end(), {&polygonCount, &bodyPartCount, &padding, &sourceFileName,
-                                         &geometriesPointer, &translationsPointer, &indexesPointer,
-                                         &geometriesLink, &translationsLink, &indexesLink});
+    store_.build(kRows, &mainFields);
     hasLinks = true;
     certified = true;
 }

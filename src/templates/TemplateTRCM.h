@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -12,19 +13,8 @@ public:
     TemplateTRCM(std::string instanceName, int formatVersion);
     ~TemplateTRCM() override;
 
-    static constexpr uint32_t sourceFileNameLength = 64;
-    static constexpr uint32_t paddingSize = 2;
-
-    FieldU32 polygonCount;
-    FieldU16 bodyPartCount;
-    FieldPadding padding;
-    FieldString sourceFileName;
-    FieldOffset geometriesPointer;
-    FieldOffset translationsPointer;
-    FieldOffset indexesPointer;
-    FieldLink geometriesLink;
-    FieldLink translationsLink;
-    FieldLink indexesLink;
+private:
+    FieldStore store_;
 };
 
 std::unique_ptr<Template> createTemplateTRCM(const std::string& instanceName, int formatVersion);

@@ -1,17 +1,4 @@
-// The texture of each part of a body, one link per part.
+// TemplateTRMA is one of the fixed-width arrays, which are declared together.
 #pragma once
 
-#include "templates/FixedWidthArrayTemplate.h"
-
-#include <memory>
-#include <string>
-
-class TemplateTRMA : public FixedWidthArrayTemplate<FieldLink> {
-public:
-    TemplateTRMA(std::string instanceName, int formatVersion);
-    ~TemplateTRMA() override;
-
-    ArrayCountHeader<FieldU16> header;
-};
-
-std::unique_ptr<Template> createTemplateTRMA(const std::string& instanceName, int formatVersion);
+#include "templates/FixedWidthArrays.h"

@@ -1,17 +1,4 @@
-// A collection of aiming screens, one link per screen.
+// TemplateTRSC is one of the fixed-width arrays, which are declared together.
 #pragma once
 
-#include "templates/FixedWidthArrayTemplate.h"
-
-#include <memory>
-#include <string>
-
-class TemplateTRSC : public FixedWidthArrayTemplate<FieldLink> {
-public:
-    TemplateTRSC(std::string instanceName, int formatVersion);
-    ~TemplateTRSC() override;
-
-    ArrayCountHeader<FieldU16> header;
-};
-
-std::unique_ptr<Template> createTemplateTRSC(const std::string& instanceName, int formatVersion);
+#include "templates/FixedWidthArrays.h"

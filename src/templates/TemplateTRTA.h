@@ -1,17 +1,4 @@
-// Where each part of a body sits relative to its parent: one offset per part.
+// TemplateTRTA is one of the fixed-width arrays, which are declared together.
 #pragma once
 
-#include "templates/FixedWidthArrayTemplate.h"
-
-#include <memory>
-#include <string>
-
-class TemplateTRTA : public FixedWidthArrayTemplate<FieldF32, FieldF32, FieldF32> {
-public:
-    TemplateTRTA(std::string instanceName, int formatVersion);
-    ~TemplateTRTA() override;
-
-    ArrayCountHeader<FieldU16> header;
-};
-
-std::unique_ptr<Template> createTemplateTRTA(const std::string& instanceName, int formatVersion);
+#include "templates/FixedWidthArrays.h"

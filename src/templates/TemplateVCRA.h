@@ -1,17 +1,4 @@
-// An array of vectors: the vertex and face normals of a geometry.
+// TemplateVCRA is one of the fixed-width arrays, which are declared together.
 #pragma once
 
-#include "templates/FixedWidthArrayTemplate.h"
-
-#include <memory>
-#include <string>
-
-class TemplateVCRA : public FixedWidthArrayTemplate<FieldF32, FieldF32, FieldF32> {
-public:
-    TemplateVCRA(std::string instanceName, int formatVersion);
-    ~TemplateVCRA() override;
-
-    ArrayCountHeader<FieldU32> header;
-};
-
-std::unique_ptr<Template> createTemplateVCRA(const std::string& instanceName, int formatVersion);
+#include "templates/FixedWidthArrays.h"

@@ -6,6 +6,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +128,9 @@ TEST(BodyTemplates, LoadFromALevelFileWithTheirLinksResolved)
     // A full-length name ends at its 64 bytes, and the fields after it are read in place.
     const auto* longBody = dynamic_cast<const TemplateTRCM*>(instances[2].get());
     ASSERT_NE(longBody, nullptr);
-    EXPECT_EQ(longBody->sourceFileName.value(), std::string(64, 'X'));
-    EXPECT_EQ(longBody->geometriesPointer.value(), 0u);
-    EXPECT_EQ(longBody->translationsLink.targetName(), "TRGAgeometry");
+    EXPECT_EQ(FieldAs<FieldString>(*longBody, "source file name").value(), std::string(64, 'X'));
+    EXPECT_EQ(FieldAs<FieldOffset>(*longBody, "geometries pointer (runtime)").value(), 0u);
+    EXPECT_EQ(FieldAs<FieldLink>(*longBody, "TRTA link").targetName(), "TRGAgeometry");
 
     // The frame counts are signed.
     ASSERT_NE(dynamic_cast<const TemplateTRAS*>(instances[5].get()), nullptr);

@@ -1,12 +1,12 @@
 // The three small records a character class links to: its variant (ONCV), its particles (ONCP)
 // and its impacts (ONIA), the last two fixed-width arrays behind one 32-byte header.
 #include "model/GameData.h"
-#include "templates/TemplateONCP.h"
+#include "templates/FixedWidthArrays.h"
 #include "templates/TemplateONCV.h"
-#include "templates/TemplateONIA.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "support/CaptureStreams.h"
 #include "templates/FieldBytes.h"
 #include "templates/InstanceFileFixture.h"
@@ -304,16 +304,17 @@ TEST(CharacterArrays, AnAlpha6VariantLaidOutForRetailHasAnEmptyHardPoolName)
     t.readInstanceData(packet.data);
     EXPECT_EQ(capture.err(), "");
     EXPECT_EQ(t.getMainSize(), 44u);
-    EXPECT_EQ(t.standardPoolName.value(), "striker_easy");
-    EXPECT_EQ(t.hardPoolName.offsetFor(0), -1);
-    EXPECT_EQ(t.hardPoolName.orderFor(t.hardPoolName.getSourceFormatVersion()), -1);
+    EXPECT_EQ(FieldAs<FieldString>(t, "standard pool name").value(), "striker_easy");
+    const auto& hardPoolName = FieldAs<FieldString>(t, "hard pool name");
+    EXPECT_EQ(hardPoolName.offsetFor(0), -1);
+    EXPECT_EQ(hardPoolName.orderFor(hardPoolName.getSourceFormatVersion()), -1);
 
     t.layoutMainFields(1);
     EXPECT_EQ(t.getMainSize(), 76u);
-    EXPECT_EQ(t.hardPoolName.offsetFor(1), 44);
-    EXPECT_EQ(t.hardPoolName.byteSize(), 32u);
-    EXPECT_EQ(t.hardPoolName.defaultValue(), "");
-    EXPECT_EQ(t.hardPoolName.value(), "");
+    EXPECT_EQ(hardPoolName.offsetFor(1), 44);
+    EXPECT_EQ(hardPoolName.byteSize(), 32u);
+    EXPECT_EQ(hardPoolName.defaultValue(), "");
+    EXPECT_EQ(hardPoolName.value(), "");
 }
 
 TEST(CharacterArrays, LoadFromAMacBeta4LevelWithTheVariantLinksResolved)
@@ -423,8 +424,10 @@ TEST(CharacterArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
 
     const auto& instances = opened.data->instances();
     const auto& greedy = dynamic_cast<const TemplateONCP&>(*instances[0]);
-    EXPECT_EQ(greedy.elementCount(), 96u);
-    EXPECT_EQ(greedy.header.count.value(), 5000u);
+    EXPECT_EQ(std::count_if(greedy.mainFields.begin(), greedy.mainFields.end(),
+                            [](const Field* field) { return field->name().starts_with("particle name ["); }),
+              96);
+    EXPECT_EQ(FieldAs<FieldU32>(greedy, "particle count").value(), 5000u);
     EXPECT_EQ(FirstLines(greedy.dumpFields(false, "particle name [-", ""), 3),
               "  particle name [0]: fist_l\n"
               "  particle name [1]: kick_r\n"

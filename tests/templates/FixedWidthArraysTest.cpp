@@ -3,13 +3,11 @@
 #include "model/FactoryTables.h"
 #include "model/GameData.h"
 #include "model/TemplateFactory.h"
-#include "templates/TemplatePNTA.h"
-#include "templates/TemplateTRIA.h"
-#include "templates/TemplateTXCA.h"
-#include "templates/TemplateVCRA.h"
+#include "templates/FixedWidthArrays.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "support/CaptureStreams.h"
 #include "templates/FieldBytes.h"
 #include "templates/InstanceFileFixture.h"
@@ -145,6 +143,15 @@ ByteArray ArrayPacket(size_t size, uint64_t countOffset, uint64_t countBits, uin
 
 uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
 
+// The number of elements an array made: the main fields named by the prefix of its first field.
+size_t ElementCount(const Template& t, std::string_view firstPrefix)
+{
+    size_t count = 0;
+    for (const Field* field : t.mainFields)
+        count += field->name().starts_with(firstPrefix);
+    return count;
+}
+
 } // namespace
 
 TEST(FixedWidthArrays, EachReadsItsHeaderAndElementsInEveryVariant)
@@ -235,13 +242,14 @@ TEST(FixedWidthArrays, TextureCoordinatesEndInTheirRuntimeBytesWhateverTheCount)
         CaptureStreams capture;
         t.readInstanceData(packet);
         EXPECT_EQ(capture.err(), "");
-        EXPECT_EQ(t.elementCount(), c.count);
-        EXPECT_EQ(t.mainFields.back(), &t.runtimeCoords);
-        EXPECT_EQ(t.runtimeCoords.offsetFor(1), c.runtimeOffset);
+        EXPECT_EQ(ElementCount(t, "u coordinate ["), c.count);
+        const auto& runtimeCoords = FieldAs<FieldPadding>(t, "runtime coords");
+        EXPECT_EQ(t.mainFields.back(), &runtimeCoords);
+        EXPECT_EQ(runtimeCoords.offsetFor(1), c.runtimeOffset);
         EXPECT_EQ(t.getMainSize(), static_cast<uint32_t>(c.runtimeOffset) + 480);
         const ByteArray expected = c.runtimeBytesRead ? ByteArray(packet.begin() + c.runtimeOffset, packet.end())
                                                       : ByteArray(480, 0);
-        EXPECT_EQ(t.runtimeCoords.value(), expected);
+        EXPECT_EQ(runtimeCoords.value(), expected);
     }
 }
 
@@ -256,12 +264,11 @@ TEST(FixedWidthArrays, AVectorCountIsReadWithItsFull32Bits)
     CaptureStreams capture;
     t.readInstanceData(packet.data);
     EXPECT_EQ(capture.err(), "");
-    ASSERT_EQ(t.elementCount(), count);
-    const FieldF32& last = t.column<0>().back();
-    EXPECT_EQ(last.name(), "x coordinate [69999]");
+    ASSERT_EQ(ElementCount(t, "x coordinate ["), count);
+    const auto& last = FieldAs<FieldF32>(t, "x coordinate [69999]");
     EXPECT_EQ(last.value(), 69999.0f);
     EXPECT_EQ(last.offsetFor(3), static_cast<int32_t>(32 + 12 * (count - 1)));
-    EXPECT_EQ(t.column<2>().back().value(), -1.0f);
+    EXPECT_EQ(FieldAs<FieldF32>(t, "z coordinate [69999]").value(), -1.0f);
 }
 
 TEST(FixedWidthArrays, PointArrayKeepsDeadSpaceAfterThePoints)
@@ -289,16 +296,18 @@ TEST(FixedWidthArrays, PointArrayKeepsDeadSpaceAfterThePoints)
         CaptureStreams capture;
         t.readInstanceData(packet);
         EXPECT_EQ(capture.err(), c.err);
-        EXPECT_EQ(t.elementCount(), 5u);
-        const bool listed = t.mainFields.back() == &t.deadSpace;
-        EXPECT_EQ(listed, c.deadSpace != 0);
+        EXPECT_EQ(ElementCount(t, "x coordinate ["), 5u);
+        const Field* deadSpace = FindField(t, "dead space");
+        EXPECT_EQ(deadSpace != nullptr, c.deadSpace != 0);
         EXPECT_EQ(t.getMainSize(), 124 + c.deadSpace);
-        if (!listed)
+        if (!deadSpace)
             continue;
-        EXPECT_EQ(t.deadSpace.offsetFor(1), 124);
-        EXPECT_EQ(t.deadSpace.value(), ByteArray(packet.begin() + 124, packet.begin() + 124 + c.deadSpace));
-        EXPECT_FALSE(t.deadSpace.exportedFlag());
-        EXPECT_TRUE(t.deadSpace.visibleFlag());
+        EXPECT_EQ(t.mainFields.back(), deadSpace);
+        const auto& padding = FieldAs<FieldPadding>(t, "dead space");
+        EXPECT_EQ(padding.offsetFor(1), 124);
+        EXPECT_EQ(padding.value(), ByteArray(packet.begin() + 124, packet.begin() + 124 + c.deadSpace));
+        EXPECT_FALSE(padding.exportedFlag());
+        EXPECT_TRUE(padding.visibleFlag());
     }
 }
 
@@ -309,9 +318,10 @@ TEST(FixedWidthArrays, PointArrayWithoutPointsMeasuresDeadSpaceFromItsCount)
     CaptureStreams capture;
     t.readInstanceData(packet);
     EXPECT_EQ(capture.err(), "");
-    ASSERT_EQ(t.mainFields.back(), &t.deadSpace);
-    EXPECT_EQ(t.deadSpace.offsetFor(0), 64);
-    EXPECT_EQ(t.deadSpace.fixedSize(), 32u);
+    const auto& deadSpace = FieldAs<FieldPadding>(t, "dead space");
+    ASSERT_EQ(t.mainFields.back(), &deadSpace);
+    EXPECT_EQ(deadSpace.offsetFor(0), 64);
+    EXPECT_EQ(deadSpace.fixedSize(), 32u);
     EXPECT_EQ(t.getMainSize(), 96u);
 }
 
@@ -322,31 +332,40 @@ TEST(FixedWidthArrays, HierarchyBytesAreBodyPartCodes)
     TemplateTRIA t("TRIAbody", 1);
     CaptureStreams capture;
     t.readInstanceData(packet.data);
-    ASSERT_EQ(t.elementCount(), 2u);
+    ASSERT_EQ(ElementCount(t, "parent bone (unused) ["), 2u);
     struct Case {
-        const FieldTypeCode8& field;
+        std::string field;
         int32_t id;
         std::string text;
     };
     const Case cases[] = {
-        {t.column<0>()[0], 0, "pelvis/none"},
-        {t.column<1>()[0], 10, "head"},
-        {t.column<2>()[0], 18, "right hand"},
+        {"parent bone (unused) [0]", 0, "pelvis/none"},
+        {"child bone [0]", 10, "head"},
+        {"sibling bone [0]", 18, "right hand"},
         // A code past the table matches no id and shows as id 0.
-        {t.column<3>()[0], 0, "pelvis/none"},
-        {t.column<0>()[1], 1, "left thigh"},
-        {t.column<1>()[1], 9, "neck"},
-        {t.column<2>()[1], 0, "pelvis/none"},
+        {"unused bone [0]", 0, "pelvis/none"},
+        {"parent bone (unused) [1]", 1, "left thigh"},
+        {"child bone [1]", 9, "neck"},
+        {"sibling bone [1]", 0, "pelvis/none"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.field.typeId(), c.id) << c.field.name();
-        EXPECT_EQ(c.field.toString(), c.text) << c.field.name();
+        const auto& field = FieldAs<FieldTypeCode8>(t, c.field);
+        EXPECT_EQ(field.typeId(), c.id) << c.field;
+        EXPECT_EQ(field.toString(), c.text) << c.field;
     }
-    // The four fields of every element share the instance's table.
-    ASSERT_NE(t.column<3>()[1].typeNames(), nullptr);
-    EXPECT_EQ(t.column<3>()[1].typeNames(), &t.boneNames);
-    EXPECT_EQ(t.boneNames.size(), 19u);
-    EXPECT_EQ(t.boneNames.at(14), "left hand");
+    // The four fields of every element, in every instance, share one table of the body parts.
+    const IdNameMap* boneNames = FieldAs<FieldTypeCode8>(t, "parent bone (unused) [0]").typeNames();
+    ASSERT_NE(boneNames, nullptr);
+    TemplateTRIA other("TRIAother", 3);
+    other.buildFixedWidthArray(1);
+    for (const Template* instance : {static_cast<const Template*>(&t), static_cast<const Template*>(&other)})
+        for (const Field* field : instance->mainFields) {
+            if (const auto* code = dynamic_cast<const FieldTypeCode8*>(field)) {
+                EXPECT_EQ(code->typeNames(), boneNames) << field->name();
+            }
+        }
+    EXPECT_EQ(boneNames->size(), 19u);
+    EXPECT_EQ(boneNames->at(14), "left hand");
 }
 
 TEST(FixedWidthArrays, LoadFromALevelFileWithTheirLinksResolved)

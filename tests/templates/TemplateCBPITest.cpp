@@ -6,6 +6,7 @@
 #include "templates/BodyParts.h"
 #include "templates/TemplateCBPI.h"
 
+#include "fixtures/TemplateFields.h"
 #include "templates/InstanceFileFixture.h"
 #include "support/CaptureStreams.h"
 
@@ -18,7 +19,21 @@ namespace {
 
 constexpr uint64_t kCBPIChecksum = 0xC0BF9D6C2;
 
-size_t Link(TemplateCBPI::ImpactGroup group, size_t bodyPart) { return group * bodyPartCount + bodyPart; }
+// The links come in three groups of one per body part, in this order.
+enum ImpactGroup : size_t { Hit = 0, Blocked = 1, Killed = 2 };
+constexpr const char* kGroupWords[] = {"hit", "blocked", "killed"};
+constexpr size_t kLinkCount = 3 * bodyPartCount;
+
+size_t Link(ImpactGroup group, size_t bodyPart) { return group * bodyPartCount + bodyPart; }
+
+// The name of link i, that of group i / 19 and body part i % 19.
+std::string LinkName(size_t i)
+{
+    return std::string("impact - ") + kGroupWords[i / bodyPartCount] + " - " +
+           std::string(bodyPartNames[i % bodyPartCount]);
+}
+
+const FieldLink& Impact(const Template& t, size_t i) { return FieldAs<FieldLink>(t, LinkName(i)); }
 
 size_t CountOf(const std::string& text, const std::string& piece)
 {
@@ -32,7 +47,6 @@ size_t CountOf(const std::string& text, const std::string& piece)
 
 TEST(TemplateCBPI, NamesOrdersAndOffsetsAreTheSameInEveryVariant)
 {
-    const char* groupWords[] = {"hit", "blocked", "killed"};
     for (int variant = 0; variant < 5; ++variant) {
         TemplateCBPI t("CBPIkonoko", variant);
         t.layoutMainFields(variant);
@@ -40,11 +54,10 @@ TEST(TemplateCBPI, NamesOrdersAndOffsetsAreTheSameInEveryVariant)
         ASSERT_EQ(t.mainFields.size(), 59u);
         EXPECT_EQ(t.mainFields[0], &t.index);
         EXPECT_EQ(t.mainFields[1], &t.level);
-        for (size_t i = 0; i < TemplateCBPI::linkCount; ++i) {
+        for (size_t i = 0; i < kLinkCount; ++i) {
             const Field* field = t.mainFields[2 + i];
-            ASSERT_EQ(field, &t.impacts[i]);
-            const std::string name = std::string("impact - ") + groupWords[i / 19] + " - " +
-                                     std::string(bodyPartNames[i % 19]);
+            ASSERT_NE(dynamic_cast<const FieldLink*>(field), nullptr);
+            const std::string name = LinkName(i);
             EXPECT_EQ(field->name(), name);
             EXPECT_EQ(field->kind(), FieldKind::Link);
             EXPECT_EQ(field->orderFor(variant), static_cast<int32_t>(2 + i)) << name;
@@ -56,11 +69,11 @@ TEST(TemplateCBPI, NamesOrdersAndOffsetsAreTheSameInEveryVariant)
 
     TemplateCBPI t("CBPIkonoko", 3);
     t.layoutMainFields(3);
-    const FieldLink& neck = t.impacts[Link(TemplateCBPI::Blocked, 9)];
+    const FieldLink& neck = Impact(t, Link(Blocked, 9));
     EXPECT_EQ(neck.name(), "impact - blocked - neck");
     EXPECT_EQ(neck.orderFor(3), 30);
     EXPECT_EQ(neck.offsetFor(3), 120);
-    FieldLink& last = t.impacts[Link(TemplateCBPI::Killed, 18)];
+    auto& last = dynamic_cast<FieldLink&>(*t.mainFields[2 + Link(Killed, 18)]);
     EXPECT_EQ(last.name(), "impact - killed - right hand");
     EXPECT_EQ(last.offsetFor(3), 232);
     EXPECT_EQ(last.value(), 0u);
@@ -100,7 +113,7 @@ TEST(TemplateCBPI, ReadsEveryLinkWordOfTheFullPacket)
 {
     Bytes packet;
     packet.u32(0x1201).u32(0xA000000);
-    for (uint32_t i = 0; i < TemplateCBPI::linkCount; ++i)
+    for (uint32_t i = 0; i < kLinkCount; ++i)
         packet.u32(0x1000 + i);
     ASSERT_EQ(packet.size(), 236u);
 
@@ -110,8 +123,8 @@ TEST(TemplateCBPI, ReadsEveryLinkWordOfTheFullPacket)
     EXPECT_EQ(capture.err(), "");
     EXPECT_EQ(t.index.value(), 18u);
     EXPECT_EQ(t.level.value(), 5u);
-    for (uint32_t i = 0; i < TemplateCBPI::linkCount; ++i)
-        EXPECT_EQ(t.impacts[i].value(), 0x1000 + i) << t.impacts[i].name();
+    for (uint32_t i = 0; i < kLinkCount; ++i)
+        EXPECT_EQ(Impact(t, i).value(), 0x1000 + i) << LinkName(i);
 }
 
 TEST(TemplateCBPI, AShortPacketLeavesTheLinksBeyondItAtZero)
@@ -127,8 +140,8 @@ TEST(TemplateCBPI, AShortPacketLeavesTheLinksBeyondItAtZero)
     TemplateCBPI t("CBPIshort", 3);
     t.readInstanceData(packet.data);
     EXPECT_EQ(CountOf(capture.err(), "Error: ReadNum (span type) had an out of bounds error.\n"), 34u);
-    for (uint32_t i = 0; i < TemplateCBPI::linkCount; ++i)
-        EXPECT_EQ(t.impacts[i].value(), i < 23 ? ((i + 1) << 8 | 1) : 0u) << t.impacts[i].name();
+    for (uint32_t i = 0; i < kLinkCount; ++i)
+        EXPECT_EQ(Impact(t, i).value(), i < 23 ? ((i + 1) << 8 | 1) : 0u) << LinkName(i);
 }
 
 TEST(TemplateCBPI, LinksResolveToTheirTargetsThroughTheLoaderInEveryVariant)
@@ -143,14 +156,14 @@ TEST(TemplateCBPI, LinksResolveToTheirTargetsThroughTheLoaderInEveryVariant)
         std::string targetName;
     };
     const std::vector<Expected> expected = {
-        {Link(TemplateCBPI::Hit, 0), 1u << 8 | 1, true, 1, "Imptflesh"},
-        {Link(TemplateCBPI::Hit, 10), 2u << 8, false, 2, ""},
-        {Link(TemplateCBPI::Blocked, 9), 2u << 8 | 1, true, 2, "unnamed Impt"},
-        {Link(TemplateCBPI::Blocked, 18), 0 << 8 | 1, true, 0, "CBPIkonoko"},
-        {Link(TemplateCBPI::Killed, 3), 3u << 8 | 1, true, 3, "Imptmetal"},
-        {Link(TemplateCBPI::Killed, 18), 99u << 8 | 1, true, 99, "<lookup of instance index #99 failed>"},
+        {Link(Hit, 0), 1u << 8 | 1, true, 1, "Imptflesh"},
+        {Link(Hit, 10), 2u << 8, false, 2, ""},
+        {Link(Blocked, 9), 2u << 8 | 1, true, 2, "unnamed Impt"},
+        {Link(Blocked, 18), 0 << 8 | 1, true, 0, "CBPIkonoko"},
+        {Link(Killed, 3), 3u << 8 | 1, true, 3, "Imptmetal"},
+        {Link(Killed, 18), 99u << 8 | 1, true, 99, "<lookup of instance index #99 failed>"},
     };
-    std::vector<uint32_t> words(TemplateCBPI::linkCount, 0);
+    std::vector<uint32_t> words(kLinkCount, 0);
     for (const Expected& e : expected)
         words[e.link] = e.word;
     Bytes data;
@@ -177,8 +190,8 @@ TEST(TemplateCBPI, LinksResolveToTheirTargetsThroughTheLoaderInEveryVariant)
         ASSERT_NE(cbpi, nullptr) << formatVersion;
         EXPECT_EQ(cbpi->formatVersion, formatVersion);
         EXPECT_EQ(cbpi->getMainSize(), 236u);
-        for (size_t i = 0; i < TemplateCBPI::linkCount; ++i) {
-            const FieldLink& link = cbpi->impacts[i];
+        for (size_t i = 0; i < kLinkCount; ++i) {
+            const FieldLink& link = Impact(*cbpi, i);
             EXPECT_EQ(link.offsetFor(formatVersion), static_cast<int32_t>(8 + 4 * i));
             Expected want{i, 0, false, 0, ""};
             for (const Expected& e : expected)

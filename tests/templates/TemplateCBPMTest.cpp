@@ -5,6 +5,7 @@
 #include "templates/BodyParts.h"
 #include "templates/TemplateCBPM.h"
 
+#include "fixtures/TemplateFields.h"
 #include "templates/InstanceFileFixture.h"
 #include "support/CaptureStreams.h"
 
@@ -15,6 +16,11 @@
 namespace {
 
 constexpr uint64_t kCBPMChecksum = 0x26BA4351F;
+
+const FieldLink& Material(const Template& t, size_t part)
+{
+    return FieldAs<FieldLink>(t, "material - " + std::string(bodyPartNames[part]));
+}
 
 } // namespace
 
@@ -42,7 +48,7 @@ TEST(TemplateCBPM, NamesOrdersAndOffsetsAreTheSameInEveryVariant)
         EXPECT_EQ(t.mainFields[1], &t.level);
         for (size_t part = 0; part < bodyPartCount; ++part) {
             const Field* field = t.mainFields[2 + part];
-            ASSERT_EQ(field, &t.materials[part]);
+            ASSERT_NE(dynamic_cast<const FieldLink*>(field), nullptr);
             EXPECT_EQ(field->name(), "material - " + std::string(bodyPartNames[part]));
             EXPECT_EQ(field->kind(), FieldKind::Link);
             EXPECT_EQ(field->orderFor(variant), static_cast<int32_t>(2 + part));
@@ -53,9 +59,9 @@ TEST(TemplateCBPM, NamesOrdersAndOffsetsAreTheSameInEveryVariant)
     }
     TemplateCBPM t("CBPMkonoko", 1);
     t.layoutMainFields(1);
-    EXPECT_EQ(t.materials[18].name(), "material - right hand");
-    EXPECT_EQ(t.materials[18].orderFor(1), 20);
-    EXPECT_EQ(t.materials[18].offsetFor(1), 80);
+    const auto& rightHand = FieldAs<FieldLink>(t, "material - right hand");
+    EXPECT_EQ(rightHand.orderFor(1), 20);
+    EXPECT_EQ(rightHand.offsetFor(1), 80);
 }
 
 TEST(TemplateCBPM, IsACertifiedLinkRecordWithoutRawData)
@@ -105,14 +111,14 @@ TEST(TemplateCBPM, LinksResolveToTheirMaterialsThroughTheLoaderInEveryVariant)
         const auto* cbpm = dynamic_cast<const TemplateCBPM*>(opened.data->instances().at(0).get());
         ASSERT_NE(cbpm, nullptr) << formatVersion;
         for (size_t part = 0; part < bodyPartCount; ++part) {
-            const FieldLink& link = cbpm->materials[part];
+            const FieldLink& link = Material(*cbpm, part);
             const bool used = part == 0 || part == 18;
             EXPECT_EQ(link.isLinkSet(), used) << formatVersion << " " << link.name();
             EXPECT_EQ(link.value(), part == 0 ? 1u : part == 18 ? 2u : 0u) << formatVersion << " " << link.name();
             EXPECT_EQ(link.targetName(), part == 0 ? "Mtrlcloth" : part == 18 ? "Mtrlskin" : "")
                 << formatVersion << " " << link.name();
         }
-        EXPECT_EQ(cbpm->materials[0].toString(), "index #1 (Mtrlcloth)");
-        EXPECT_EQ(cbpm->materials[5].toString(), "unused");
+        EXPECT_EQ(Material(*cbpm, 0).toString(), "index #1 (Mtrlcloth)");
+        EXPECT_EQ(Material(*cbpm, 5).toString(), "unused");
     }
 }
