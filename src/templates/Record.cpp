@@ -88,14 +88,15 @@ FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t 
     const std::string number = std::to_string(r.first + record);
     if (r.numbering == Numbering::Bracketed)
         return FieldName(row.name + number + "]");
+    if (r.numbering == Numbering::Nested)
+        return FieldName(row.name + std::to_string(r.outer) + "][" + number + "]");
     return FieldName(r.prefix + number + " " + row.name);
 }
 
 FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t record)
 {
+    // Plain rows have base 0 unless they were placed.
     FieldOrders orders = row.orders;
-    if (!part.repeated)
-        return orders;
     const int32_t shift = part.repeat.base + part.repeat.stride * static_cast<int32_t>(record);
     for (int32_t& order : orders)
         if (order >= 0)
@@ -107,6 +108,11 @@ FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t r
 
 size_t FieldCount(std::initializer_list<RecordPart> parts)
 {
+    return FieldCount(std::span<const RecordPart>(parts.begin(), parts.size()));
+}
+
+size_t FieldCount(std::span<const RecordPart> parts)
+{
     size_t count = 0;
     for (const RecordPart& part : parts)
         count += part.repeat.rows.size() * part.repeat.count;
@@ -114,6 +120,11 @@ size_t FieldCount(std::initializer_list<RecordPart> parts)
 }
 
 FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list)
+{
+    return build(std::span<const RecordPart>(parts.begin(), parts.size()), list);
+}
+
+FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Field*>* list)
 {
     const size_t count = FieldCount(parts);
     size_t bytes = Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));

@@ -8,6 +8,7 @@
 #include "model/Variant.h"
 #include "support/IdMaps.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -86,8 +87,9 @@ struct FieldRow {
 };
 
 // How the fields of a repeated record are named: "prefix [" + i + "]" (the row's name is the
-// prefix), or block prefix + number + " " + the row's name.
-enum class Numbering : uint8_t { Bracketed, Spaced };
+// prefix), or block prefix + number + " " + the row's name. Nested: a record within record
+// `outer` of another, "prefix [" + outer + "][" + i + "]".
+enum class Numbering : uint8_t { Bracketed, Spaced, Nested };
 
 // A record made count times. The fields of record i take the row's orders plus base + stride i
 // (in every variant that holds them) and the number first + i in their names.
@@ -99,12 +101,23 @@ struct RepeatedRows {
     Numbering numbering = Numbering::Bracketed;
     const char* prefix = "";
     uint32_t first = 0;
+    uint32_t outer = 0; // the number of the enclosing record, for Numbering::Nested
+};
+
+// Plain rows placed at a point known only when the fields are made: their orders plus base in
+// every variant that holds them, their names as written.
+struct PlacedRows {
+    std::span<const FieldRow> rows;
+    int32_t base;
 };
 
 // One part of a build: plain rows, or rows repeated.
 struct RecordPart {
     RecordPart(std::span<const FieldRow> rows) : repeat{rows, 1, 0, 0} {}
+    template <size_t N>
+    RecordPart(const FieldRow (&rows)[N]) : RecordPart(std::span<const FieldRow>(rows)) {}
     RecordPart(const RepeatedRows& repeated) : repeat(repeated), repeated(true) {}
+    RecordPart(const PlacedRows& placed) : repeat{placed.rows, 1, placed.base, 0} {}
     RepeatedRows repeat;
     bool repeated = false;
 };
@@ -192,6 +205,10 @@ public:
     // Makes the fields of the parts in order and appends them to list (when given).
     FieldBlock& build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list);
     FieldBlock& build(std::span<const FieldRow> rows, std::vector<Field*>* list) { return build({RecordPart(rows)}, list); }
+    // The same for parts whose number is known only at run time.
+    FieldBlock& build(std::span<const RecordPart> parts, std::vector<Field*>* list);
+    // The block of the last build, for a template that takes several typed fields from it.
+    FieldBlock& latest() const { return *blocks_; }
     // Destroys every field made so far; the caller takes them out of its lists first.
     void clear() noexcept;
     bool empty() const { return blocks_ == nullptr; }
@@ -202,3 +219,44 @@ private:
 
 // The number of fields that a build of the parts makes.
 size_t FieldCount(std::initializer_list<RecordPart> parts);
+size_t FieldCount(std::span<const RecordPart> parts);
+
+// The orders a record of these rows takes: one past its highest order in any variant.
+consteval int32_t OrderCount(std::span<const FieldRow> rows)
+{
+    int32_t count = 0;
+    for (const FieldRow& row : rows)
+        for (int32_t order : row.orders)
+            count = order >= count ? order + 1 : count;
+    return count;
+}
+
+// Whether, in every variant, the rows that it holds come in rising order, so that the
+// declaration order is the record order and the layout meets no ties.
+consteval bool OrdersRise(std::span<const FieldRow> rows)
+{
+    for (int32_t v = 0; v < kVariantCount; ++v) {
+        int32_t previous = -1;
+        for (const FieldRow& row : rows) {
+            const int32_t order = row.orders[static_cast<size_t>(v)];
+            if (order < 0)
+                continue;
+            if (order <= previous)
+                return false;
+            previous = order;
+        }
+    }
+    return true;
+}
+
+// Two row tables as one, in order: a record that begins with rows shared by several records.
+template <size_t N, size_t M>
+consteval std::array<FieldRow, N + M> JoinRows(const FieldRow (&first)[N], const FieldRow (&second)[M])
+{
+    std::array<FieldRow, N + M> rows{};
+    for (size_t i = 0; i < N; ++i)
+        rows[i] = first[i];
+    for (size_t i = 0; i < M; ++i)
+        rows[N + i] = second[i];
+    return rows;
+}
