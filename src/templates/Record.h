@@ -111,7 +111,7 @@ struct PlacedRows {
     int32_t base;
 };
 
-// One part of a build: plain rows, or rows repeated.
+// One part of a build: plain rows (placed or not), or rows repeated.
 struct RecordPart {
     RecordPart(std::span<const FieldRow> rows) : repeat{rows, 1, 0, 0} {}
     template <size_t N>

@@ -2,9 +2,12 @@
 
 #include "support/Messages.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -213,6 +216,7 @@ constexpr FieldRow kRecordEnd[] = {
 
 static_assert(OrdersRise(kRecordStart) && OrdersRise(kRecordMiddle) && OrdersRise(kRecordEnd));
 
+// The record's start is the first part of the build, so its rows keep their places in the block.
 constexpr auto kShadowTexture = FieldNamed<FieldLink>(kRecordStart, "shadow texture");
 
 // A retail-only field's default for a record converted from Windows alpha 6: a number, or a
