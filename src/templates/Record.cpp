@@ -1,5 +1,6 @@
 #include "templates/Record.h"
 
+#include "model/LoadBudget.h"
 #include "model/Template.h"
 
 #include <functional>
@@ -94,14 +95,15 @@ FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t 
         return FieldName(r.prefix + number + row.name);
     if (r.numbering == Numbering::Bracketed)
         return FieldName(row.name + number + "]");
+    if (r.numbering == Numbering::Nested)
+        return FieldName(row.name + std::to_string(r.outer) + "][" + number + "]");
     return FieldName(r.prefix + number + " " + row.name);
 }
 
 FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t record)
 {
+    // Plain rows have base 0 unless they were placed.
     FieldOrders orders = row.orders;
-    if (!part.repeated)
-        return orders;
     const int32_t shift = part.repeat.base + part.repeat.stride * static_cast<int32_t>(record);
     for (int32_t& order : orders)
         if (order >= 0)
@@ -122,6 +124,26 @@ size_t FieldCount(std::span<const RecordPart> parts)
     for (const RecordPart& part : parts)
         count += part.repeat.rows.size() * part.repeat.count;
     return count;
+}
+
+uint64_t HeapBytes(std::span<const RecordPart> parts)
+{
+    uint64_t bytes = 0;
+    for (const RecordPart& part : parts)
+        for (const FieldRow& row : part.repeat.rows) {
+            uint64_t rowBytes = 0;
+            if (row.fieldClass == FieldClass::String)
+                rowBytes = LoadBudget::AllocationBytes(uint64_t{row.width} + 1);
+            else if (row.fieldClass == FieldClass::Padding)
+                rowBytes = 2 * LoadBudget::AllocationBytes(row.width); // the value and the default
+            bytes += rowBytes * part.repeat.count;
+        }
+    return bytes;
+}
+
+bool RoomFor(Template& owner, std::span<const RecordPart> parts)
+{
+    return owner.roomFor(FieldCount(parts), HeapBytes(parts));
 }
 
 FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list)

@@ -8,6 +8,7 @@
 #include "model/Variant.h"
 #include "support/IdMaps.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -86,9 +87,10 @@ struct FieldRow {
 };
 
 // How the fields of a repeated record are named: "prefix [" + i + "]" (the row's name is the
-// prefix), block prefix + number + " " + the row's name, or block prefix + number + the row's
-// name ("rotation [" + 3 + "] pelvis x").
-enum class Numbering : uint8_t { Bracketed, Spaced, Joined };
+// prefix), block prefix + number + " " + the row's name, block prefix + number + the row's
+// name ("rotation [" + 3 + "] pelvis x"), or, Nested, a record within record `outer` of
+// another: "prefix [" + outer + "][" + i + "]".
+enum class Numbering : uint8_t { Bracketed, Spaced, Joined, Nested };
 
 // A record made count times. The fields of record i take the row's orders plus base + stride i
 // (in every variant that holds them) and the number first + step i in their names.
@@ -101,16 +103,23 @@ struct RepeatedRows {
     const char* prefix = "";
     uint32_t first = 0;
     uint32_t step = 1;
+    uint32_t outer = 0; // the number of the enclosing record, for Numbering::Nested
 };
 
-// One part of a build: plain rows, or rows repeated.
+// Plain rows placed at a point known only when the fields are made: their orders plus base in
+// every variant that holds them, their names as written.
+struct PlacedRows {
+    std::span<const FieldRow> rows;
+    int32_t base;
+};
+
+// One part of a build: plain rows (placed or not), or rows repeated.
 struct RecordPart {
     RecordPart(std::span<const FieldRow> rows) : repeat{rows, 1, 0, 0} {}
     template <size_t N>
-    RecordPart(const FieldRow (&rows)[N]) : RecordPart(std::span<const FieldRow>(rows))
-    {
-    }
+    RecordPart(const FieldRow (&rows)[N]) : RecordPart(std::span<const FieldRow>(rows)) {}
     RecordPart(const RepeatedRows& repeated) : repeat(repeated), repeated(true) {}
+    RecordPart(const PlacedRows& placed) : repeat{placed.rows, 1, placed.base, 0} {}
     RepeatedRows repeat;
     bool repeated = false;
 };
@@ -238,6 +247,8 @@ public:
     FieldBlock& build(std::span<const FieldRow> rows, std::vector<Field*>* list) { return build({RecordPart(rows)}, list); }
     // The same for a number of parts known when the program runs.
     FieldBlock& build(std::span<const RecordPart> parts, std::vector<Field*>* list);
+    // The block of the last build, for a template that takes several typed fields from it.
+    FieldBlock& latest() const { return *blocks_; }
     // Destroys every field made so far; the caller takes them out of its lists first.
     void clear() noexcept;
     bool empty() const { return blocks_ == nullptr; }
@@ -249,3 +260,50 @@ private:
 // The number of fields that a build of the parts makes.
 size_t FieldCount(std::initializer_list<RecordPart> parts);
 size_t FieldCount(std::span<const RecordPart> parts);
+// The heap bytes that the texts and paddings of a build of the parts may take.
+uint64_t HeapBytes(std::span<const RecordPart> parts);
+
+class Template;
+// Whether the file's load budget has room for what a build of the parts makes; when it has not,
+// the template makes nothing (the loader then reports it).
+bool RoomFor(Template& owner, std::span<const RecordPart> parts);
+
+// The orders a record of these rows takes: one past its highest order in any variant.
+consteval int32_t OrderCount(std::span<const FieldRow> rows)
+{
+    int32_t count = 0;
+    for (const FieldRow& row : rows)
+        for (int32_t order : row.orders)
+            count = order >= count ? order + 1 : count;
+    return count;
+}
+
+// Whether, in every variant, the rows that it holds come in rising order, so that the
+// declaration order is the record order and the layout meets no ties.
+consteval bool OrdersRise(std::span<const FieldRow> rows)
+{
+    for (int32_t v = 0; v < kVariantCount; ++v) {
+        int32_t previous = -1;
+        for (const FieldRow& row : rows) {
+            const int32_t order = row.orders[static_cast<size_t>(v)];
+            if (order < 0)
+                continue;
+            if (order <= previous)
+                return false;
+            previous = order;
+        }
+    }
+    return true;
+}
+
+// Two row tables as one, in order: a record that begins with rows shared by several records.
+template <size_t N, size_t M>
+consteval std::array<FieldRow, N + M> JoinRows(const FieldRow (&first)[N], const FieldRow (&second)[M])
+{
+    std::array<FieldRow, N + M> rows{};
+    for (size_t i = 0; i < N; ++i)
+        rows[i] = first[i];
+    for (size_t i = 0; i < M; ++i)
+        rows[N + i] = second[i];
+    return rows;
+}

@@ -1,14 +1,27 @@
 #include "templates/TemplateBINA.h"
 
+namespace {
+
+using enum FieldClass;
+
+// After "index" and "level": 16 bytes in every variant.
+constexpr FieldRow kPacketRows[] = {
+    {Size32, "aux data size", InAll(2)},
+    {Offset, "aux data offset", InAll(3)},
+};
+
+constexpr auto kAuxDataSize = FieldNamed<FieldSize32>(kPacketRows, "aux data size");
+constexpr auto kAuxDataOffset = FieldNamed<FieldOffset>(kPacketRows, "aux data offset");
+
+} // namespace
+
 TemplateBINA::TemplateBINA(std::string tagPath_, std::string instanceName_, int formatVersion_)
     : Template(std::move(tagPath_), std::move(instanceName_), formatVersion_),
-      auxDataSize("aux data size", 2, true, true, 0u, 0u),
-      auxDataOffset("aux data offset", 3, true, true, 0u, 0u)
+      auxDataSize(store_.build(kPacketRows, &mainFields).get(kAuxDataSize)),
+      auxDataOffset(store_.latest().get(kAuxDataOffset))
 {
     hasRawData = true;
     certified = true;
-    mainFields.push_back(&auxDataSize);
-    mainFields.push_back(&auxDataOffset);
 }
 
 TemplateBINA::~TemplateBINA() = default;
@@ -27,7 +40,7 @@ uint64_t TemplateBINA::getAuxDataOffset()
 
 bool TemplateBINA::isRawDataInSep()
 {
-    return formatVersion >= 3;
+    return formatVersion >= kPC11;
 }
 
 std::unique_ptr<Template> createTemplateBINA(const std::string& instanceName, int formatVersion)

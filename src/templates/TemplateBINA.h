@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 class TemplateBINA : public Template {
 public:
@@ -18,8 +19,13 @@ public:
     // PC 1.1 and PlayStation 2 keep the aux data in the separate file.
     bool isRawDataInSep() override;
 
-    FieldSize32 auxDataSize;
-    FieldOffset auxDataOffset;
+protected:
+    // The fields of the packet and of every sub-template's aux data.
+    FieldStore store_;
+
+public:
+    FieldSize32& auxDataSize;
+    FieldOffset& auxDataOffset;
 };
 
 std::unique_ptr<Template> createTemplateBINA(const std::string& instanceName, int formatVersion);

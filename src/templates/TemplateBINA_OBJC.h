@@ -1,57 +1,61 @@
 // A list of placed objects (BINA sub-tag "OBJC"): the 12-byte list header, the names of the
-// object flags, and the scheme by which the class of each object kind names and orders the
-// fields of its objects. Read as a plain list, only the header is shown.
+// object flags, the head that every object shares and the scheme by which the class of each
+// object kind names and orders the fields of its objects. Read as a plain list, only the
+// header is shown.
 #pragma once
 
 #include "templates/TemplateBINA.h"
 
-#include <array>
-#include <string_view>
-#include <vector>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+// The names of the bits of "object flags [i]", shared by every list.
+const ValueMaps& ObjectFlagMaps();
+
+// The size word (k = 0) and the 36-byte head (k = 1 to 9) of every object. Object i takes the
+// orders base + start(i) + k, and the body of its kind follows from k = 10.
+inline constexpr FieldRow kObjectHeadRows[] = {
+    {FieldClass::U32, "next object size [", InAll(0)},
+    {FieldClass::Tag, "OBJC subtype [", InAll(1)},
+    {FieldClass::U32, "object ID [", InAll(2)},
+    {FieldClass::FlagSet32, "object flags [", InAll(3), 0, Export::Value, ObjectFlagMaps},
+    {FieldClass::F32, "position X [", InAll(4)},
+    {FieldClass::F32, "position Y [", InAll(5)},
+    {FieldClass::F32, "position Z [", InAll(6)},
+    {FieldClass::F32, "rotation X [", InAll(7)},
+    {FieldClass::F32, "rotation Y [", InAll(8)},
+    {FieldClass::F32, "rotation Z [", InAll(9)},
+};
+
+// The record of an object kind: the size word and the head, then the body's rows.
+template <size_t N>
+consteval auto ObjectRecord(const FieldRow (&body)[N])
+{
+    return JoinRows(kObjectHeadRows, body);
+}
 
 class TemplateBINA_OBJC : public TemplateBINA {
 public:
     TemplateBINA_OBJC(std::string tagPath, std::string instanceName, int formatVersion);
     ~TemplateBINA_OBJC() override;
 
-    FieldTag subtypeTag;
-    FieldSize32 listSize;
-    FieldU32 version;
-    // Shared by every list and attached to each "object flags [i]".
-    const IdValueMap& objectFlagValues;
-    const IdNameMap& objectFlagNames;
-
 protected:
-    // Object i takes the orders base + start(i) + k, k its field's position in the record:
-    // k = 0 is the size word "next object size [i]", k = 1 to 9 the 36-byte head every object
-    // shares, and the body of the object kind starts at k = objectHeadOrders.
-    static constexpr int32_t objectHeadOrders = 10;
-
-    // The fields of the heads and the size words, one array per position, object i at index i;
-    // the size words end with "next object size [end]".
-    struct ObjectHeads {
-        std::vector<FieldU32> nextObjectSize;
-        std::vector<FieldTag> subtype;
-        std::vector<FieldU32> objectId;
-        std::vector<FieldFlagSet32> objectFlags;
-        std::array<std::vector<FieldF32>, 6> placement; // position X, Y, Z, rotation X, Y, Z
-    };
-    ObjectHeads heads;
-
-    // base: one past the number of aux fields, taken before the first object is added.
+    // The first order of object 0: one past the number of aux fields before any object.
     int32_t objectListBase() const;
-    // A field name of object i: "name [i]".
-    static std::string ObjectFieldName(std::string_view name, uint32_t i);
+    // The word that ends the list, "next object size [end]", at the order, as a part of a build.
+    static RecordPart ObjectListEnd(int32_t order);
 
-    // Makes room in every head array for count objects (the size words for one more), so that
-    // the pointers auxFields keeps stay valid. Once only: false when heads exist already.
-    bool reserveObjectHeads(uint32_t count);
-    // Adds the size word and the head of the next object, i = the number of heads added so
-    // far, at the orders first to first + 9, to auxFields. False, adding nothing, when no room
-    // was reserved for it.
-    bool addObjectHead(int32_t first);
-    // Adds "next object size [end]" at the order. False, adding nothing, without room for it.
-    bool addObjectListEnd(int32_t order);
+    // Makes count objects of one record, object i from the order base + ordersPerObject i, and
+    // the end word after them, in one build appended to auxFields.
+    bool buildObjectList(std::span<const FieldRow> record, uint32_t count, int32_t ordersPerObject);
+    // Makes the fields of the parts, which end with the end word, in one build appended to
+    // auxFields. Once per list: false, making nothing, when the list has its objects already.
+    bool buildObjectList(std::span<const RecordPart> parts);
+
+private:
+    bool objectsBuilt_ = false;
 };
 
 std::unique_ptr<Template> createTemplateBINA_OBJC(const std::string& instanceName, int formatVersion);

@@ -3,22 +3,13 @@
 #include "support/Format.h"
 #include "support/Messages.h"
 
-#include <array>
-#include <iterator>
-#include <span>
 #include <string>
-#include <utility>
 
 namespace {
 
-using ValueTable = TemplateBINA_OBJC_CHAR::ValueTable;
+using enum FieldClass;
 
-ValueTable MakeValueTable(std::span<const IdRow> rows)
-{
-    return {MakeIdValueMap(rows), MakeIdNameMap(rows)};
-}
-
-constexpr IdRow characterFlagRows[] = {
+constexpr IdRow kCharacterFlagRows[] = {
     {0, 0x1, "player"},
     {1, 0x2, "random variant"},
     {2, 0x4, "not initially spawned"},
@@ -34,178 +25,99 @@ constexpr IdRow characterFlagRows[] = {
     {12, 0x1000, "no auto-drop"},
 };
 
-constexpr IdRow jobTypeRows[] = {
+constexpr IdRow kJobTypeRows[] = {
     {0, 0, "None"}, {1, 1, "Idle"}, {2, 2, "Guard"}, {3, 3, "Patrol"}, {4, 4, "Team Battle"},
 };
 
-constexpr IdRow teamRows[] = {
-    {0, 0, "Dizoro"},   {1, 1, "TCTF"},        {2, 2, "Syndicate"},   {3, 3, "Neutral"},
+constexpr IdRow kTeamRows[] = {
+    {0, 0, "Dizoro"},   {1, 1, "TCTF"},         {2, 2, "Syndicate"},   {3, 3, "Neutral"},
     {4, 4, "Security"}, {5, 5, "Rogue Dizoro"}, {6, 6, "Switzerland"}, {7, 7, "Syndicate Accessory"},
 };
 
-constexpr IdRow alertLevelRows[] = {
+constexpr IdRow kAlertLevelRows[] = {
     {0, 0, "Lull"}, {1, 1, "Low"}, {2, 2, "Medium"}, {3, 3, "High"}, {4, 4, "Combat"},
 };
 
-constexpr IdRow pursuitModeRows[] = {
+constexpr IdRow kPursuitModeRows[] = {
     {0, 0, "None"}, {1, 1, "Forget"}, {2, 2, "GoTo"}, {3, 3, "Wait"},
     {4, 4, "Look"}, {5, 5, "Move"},   {6, 6, "Hunt"}, {7, 7, "Glance"},
 };
 
-constexpr IdRow pursuitLostRows[] = {
+constexpr IdRow kPursuitLostRows[] = {
     {0, 0, "Return to job"},
     {1, 1, "Keep looking"},
     {2, 2, "Find alarm"},
 };
 
-const ValueTable& CharacterFlags()
-{
-    static const ValueTable table = MakeValueTable(characterFlagRows);
-    return table;
-}
+constexpr auto CharacterFlags = SharedValueMaps<kCharacterFlagRows>;
+constexpr auto JobTypes = SharedValueMaps<kJobTypeRows>;
+constexpr auto Teams = SharedValueMaps<kTeamRows>;
+constexpr auto AlertLevels = SharedValueMaps<kAlertLevelRows>;
+constexpr auto PursuitModes = SharedValueMaps<kPursuitModeRows>;
+constexpr auto PursuitLost = SharedValueMaps<kPursuitLostRows>;
 
-const ValueTable& JobTypes()
-{
-    static const ValueTable table = MakeValueTable(jobTypeRows);
-    return table;
-}
-
-const ValueTable& Teams()
-{
-    static const ValueTable table = MakeValueTable(teamRows);
-    return table;
-}
-
-const ValueTable& AlertLevels()
-{
-    static const ValueTable table = MakeValueTable(alertLevelRows);
-    return table;
-}
-
-const ValueTable& PursuitModes()
-{
-    static const ValueTable table = MakeValueTable(pursuitModeRows);
-    return table;
-}
-
-const ValueTable& PursuitLostBehaviours()
-{
-    static const ValueTable table = MakeValueTable(pursuitLostRows);
-    return table;
-}
-
-// The class of a body field, which decides the array it lives in.
-enum class Kind : uint8_t { Flags, Text, Signed, Code, Short, Word };
-
-// The records a body field belongs to: all three, all but the 448-byte Windows alpha 6 record,
-// or only the 544-byte record of the other variants.
-enum class Presence : uint8_t { Everywhere, NotInShortAlpha6, NotInAlpha6 };
-
-struct BodyRow {
-    Kind kind;
-    const char* name;
-    uint32_t width = 0; // text bytes
-    Presence presence = Presence::Everywhere;
-    const ValueTable& (*table)() = nullptr;
+// The body of an object, from byte 36 after its size word. The 544-byte record of PC 1.0 and
+// later, and the 448-byte one of Windows alpha 6, which lacks the last three scripts.
+constexpr FieldRow kBodyRows[] = {
+    {FlagSet32, "character flags [", InAll(10), 0, Export::Value, CharacterFlags},
+    {String, "character class [", InAll(11), 64},
+    {String, "character name [", InAll(12), 32},
+    {String, "weapon name [", InAll(13), 64},
+    {String, "spawn script [", InAll(14), 32},
+    {String, "death script [", InAll(15), 32},
+    {String, "notice script [", InAll(16), 32},
+    {String, "alarm script [", InAll(17), 32},
+    {String, "hurt script [", InAll(18), 32},
+    {String, "defeat script [", InRetail(19), 32},
+    {String, "out of ammo script [", InRetail(20), 32},
+    {String, "no path script [", InRetail(21), 32},
+    {S32, "health delta [", InAll(22)},
+    {TypeCode32, "job type [", InAll(23), 0, Export::Value, JobTypes},
+    {U16, "patrol path ID [", InAll(24)},
+    {U16, "combat ID [", InAll(25)},
+    {U16, "melee ID [", InAll(26)},
+    {U16, "neutral ID [", InAll(27)},
+    {U16, "ballistic ammo (use) [", InAll(28)},
+    {U16, "ballistic ammo (drop) [", InAll(29)},
+    {U16, "energy cells (use) [", InAll(30)},
+    {U16, "energy cells (drop) [", InAll(31)},
+    {U16, "hypos (use) [", InAll(32)},
+    {U16, "hypos (drop) [", InAll(33)},
+    {U16, "shield (use) [", InAll(34)},
+    {U16, "shield (drop) [", InAll(35)},
+    {U16, "cloak (use) [", InAll(36)},
+    {U16, "cloak (drop) [", InAll(37)},
+    {U16, "unused item (use) [", InAll(38)},
+    {U16, "unused item (drop) [", InAll(39)},
+    {TypeCode32, "team [", InAll(40), 0, Export::Value, Teams},
+    {U32, "clip percentage [", InAll(41)},
+    {TypeCode32, "initial alert [", InAll(42), 0, Export::Value, AlertLevels},
+    {TypeCode32, "minimum alert [", InAll(43), 0, Export::Value, AlertLevels},
+    {TypeCode32, "job start alert [", InAll(44), 0, Export::Value, AlertLevels},
+    {TypeCode32, "investigate alert [", InAll(45), 0, Export::Value, AlertLevels},
+    {U32, "alarm groups [", InAll(46)},
+    {TypeCode32, "pursuit (strong, unseen) [", InAll(47), 0, Export::Value, PursuitModes},
+    {TypeCode32, "pursuit (weak, unseen) [", InAll(48), 0, Export::Value, PursuitModes},
+    {TypeCode32, "pursuit (strong, seen) [", InAll(49), 0, Export::Value, PursuitModes},
+    {TypeCode32, "pursuit (weak, seen) [", InAll(50), 0, Export::Value, PursuitModes},
+    {TypeCode32, "pursuit (lost) [", InAll(51), 0, Export::Value, PursuitLost},
 };
 
-// The body of an object, from byte 36 after its size word, in record order: row r has k = 10 + r.
-constexpr BodyRow bodyRows[] = {
-    {Kind::Flags, "character flags", 0, Presence::Everywhere, CharacterFlags},
-    {Kind::Text, "character class", 64},
-    {Kind::Text, "character name", 32},
-    {Kind::Text, "weapon name", 64},
-    {Kind::Text, "spawn script", 32},
-    {Kind::Text, "death script", 32},
-    {Kind::Text, "notice script", 32},
-    {Kind::Text, "alarm script", 32},
-    {Kind::Text, "hurt script", 32},
-    {Kind::Text, "defeat script", 32, Presence::NotInShortAlpha6},
-    {Kind::Text, "out of ammo script", 32, Presence::NotInAlpha6},
-    {Kind::Text, "no path script", 32, Presence::NotInAlpha6},
-    {Kind::Signed, "health delta"},
-    {Kind::Code, "job type", 0, Presence::Everywhere, JobTypes},
-    {Kind::Short, "patrol path ID"},
-    {Kind::Short, "combat ID"},
-    {Kind::Short, "melee ID"},
-    {Kind::Short, "neutral ID"},
-    {Kind::Short, "ballistic ammo (use)"},
-    {Kind::Short, "ballistic ammo (drop)"},
-    {Kind::Short, "energy cells (use)"},
-    {Kind::Short, "energy cells (drop)"},
-    {Kind::Short, "hypos (use)"},
-    {Kind::Short, "hypos (drop)"},
-    {Kind::Short, "shield (use)"},
-    {Kind::Short, "shield (drop)"},
-    {Kind::Short, "cloak (use)"},
-    {Kind::Short, "cloak (drop)"},
-    {Kind::Short, "unused item (use)"},
-    {Kind::Short, "unused item (drop)"},
-    {Kind::Code, "team", 0, Presence::Everywhere, Teams},
-    {Kind::Word, "clip percentage"},
-    {Kind::Code, "initial alert", 0, Presence::Everywhere, AlertLevels},
-    {Kind::Code, "minimum alert", 0, Presence::Everywhere, AlertLevels},
-    {Kind::Code, "job start alert", 0, Presence::Everywhere, AlertLevels},
-    {Kind::Code, "investigate alert", 0, Presence::Everywhere, AlertLevels},
-    {Kind::Word, "alarm groups"},
-    {Kind::Code, "pursuit (strong, unseen)", 0, Presence::Everywhere, PursuitModes},
-    {Kind::Code, "pursuit (weak, unseen)", 0, Presence::Everywhere, PursuitModes},
-    {Kind::Code, "pursuit (strong, seen)", 0, Presence::Everywhere, PursuitModes},
-    {Kind::Code, "pursuit (weak, seen)", 0, Presence::Everywhere, PursuitModes},
-    {Kind::Code, "pursuit (lost)", 0, Presence::Everywhere, PursuitLostBehaviours},
-};
-constexpr size_t bodyRowCount = std::size(bodyRows);
+constexpr auto kRecord = ObjectRecord(kBodyRows);
+static_assert(OrdersRise(kRecord) && OrderCount(kRecord) == TemplateBINA_OBJC_CHAR::ordersPerObject);
 
-constexpr size_t CountOf(Kind kind)
-{
-    size_t count = 0;
-    for (const BodyRow& row : bodyRows)
-        count += row.kind == kind ? 1 : 0;
-    return count;
-}
-
-static_assert(CountOf(Kind::Flags) == 1 && CountOf(Kind::Signed) == 1);
-static_assert(CountOf(Kind::Text) == TemplateBINA_OBJC_CHAR::textCount);
-static_assert(CountOf(Kind::Code) == TemplateBINA_OBJC_CHAR::codeCount);
-static_assert(CountOf(Kind::Short) == TemplateBINA_OBJC_CHAR::shortCount);
-static_assert(CountOf(Kind::Word) == TemplateBINA_OBJC_CHAR::wordCount);
-static_assert(TemplateBINA_OBJC_CHAR::ordersPerObject == 10 + static_cast<int32_t>(bodyRowCount));
-
-// The heap bytes that the texts of one object may take.
-constexpr uint64_t objectTextBytes = [] {
-    uint64_t bytes = 0;
-    for (const BodyRow& row : bodyRows)
-        if (row.kind == Kind::Text)
-            bytes += LoadBudget::AllocationBytes(uint64_t{row.width} + 1);
-    return bytes;
+// The 480-byte record of Windows alpha 6 has the defeat script too.
+constexpr auto kLongAlpha6Record = [] {
+    auto rows = kRecord;
+    FieldRow& defeat = rows[FieldNamed<FieldString>(kRecord, "defeat script [").index];
+    defeat.orders = InAll(defeat.orders[kPC10]);
+    return rows;
 }();
-
-// Each row's index in the array of its class.
-constexpr std::array<size_t, bodyRowCount> bodySlots = [] {
-    std::array<size_t, bodyRowCount> slots{};
-    for (size_t r = 0; r < bodyRowCount; ++r)
-        for (size_t before = 0; before < r; ++before)
-            slots[r] += bodyRows[before].kind == bodyRows[r].kind ? 1 : 0;
-    return slots;
-}();
-
-FieldOrders BodyOrders(Presence presence, int32_t order, bool longAlpha6Record)
-{
-    const bool inAlpha6 = presence == Presence::Everywhere
-                          || (presence == Presence::NotInShortAlpha6 && longAlpha6Record);
-    return inAlpha6 ? FieldOrders{order, order, order, order, order} : ordersExceptAlpha6(order);
-}
 
 } // namespace
 
 TemplateBINA_OBJC_CHAR::TemplateBINA_OBJC_CHAR(std::string instanceName_, int formatVersion_)
-    : TemplateBINA_OBJC("BINA/OBJC/CHAR", std::move(instanceName_), formatVersion_),
-      characterFlags(CharacterFlags()),
-      jobTypes(JobTypes()),
-      teams(Teams()),
-      alertLevels(AlertLevels()),
-      pursuitModes(PursuitModes()),
-      pursuitLostBehaviours(PursuitLostBehaviours())
+    : TemplateBINA_OBJC("BINA/OBJC/CHAR", std::move(instanceName_), formatVersion_)
 {
     certified = true;
     variableArrayOffset = 12;
@@ -213,23 +125,9 @@ TemplateBINA_OBJC_CHAR::TemplateBINA_OBJC_CHAR(std::string instanceName_, int fo
 
 TemplateBINA_OBJC_CHAR::~TemplateBINA_OBJC_CHAR() = default;
 
-void TemplateBINA_OBJC_CHAR::reserveBodies(uint32_t count)
-{
-    bodies.characterFlags.reserve(count);
-    for (std::vector<FieldString>& fields : bodies.texts)
-        fields.reserve(count);
-    bodies.healthDelta.reserve(count);
-    for (std::vector<FieldTypeCode32>& fields : bodies.codes)
-        fields.reserve(count);
-    for (std::vector<FieldU16>& fields : bodies.idsAndItems)
-        fields.reserve(count);
-    for (std::vector<FieldU32>& fields : bodies.words)
-        fields.reserve(count);
-}
-
 void TemplateBINA_OBJC_CHAR::buildVariableWidthArray(uint32_t count, uint32_t lastSize, ByteView)
 {
-    const bool alpha6 = formatVersion == 0;
+    const bool alpha6 = formatVersion == kWinA6;
     const bool longAlpha6Record = alpha6 && lastSize == alpha6LongRecordSize;
     if (lastSize != 0 && !longAlpha6Record && lastSize != (alpha6 ? alpha6ShortRecordSize : retailRecordSize)) {
         const std::string expected = alpha6 ? txt::format("{} or {}", alpha6ShortRecordSize, alpha6LongRecordSize)
@@ -238,53 +136,7 @@ void TemplateBINA_OBJC_CHAR::buildVariableWidthArray(uint32_t count, uint32_t la
                                 lastSize, expected));
         return;
     }
-
-    // The fields must not move once auxFields points at them: every array gets its final
-    // capacity first, and a list is built only once.
-    const int32_t base = objectListBase();
-    if (!roomFor(uint64_t{count} * ordersPerObject + 1, count * objectTextBytes) || !reserveObjectHeads(count))
-        return;
-    reserveBodies(count);
-    auxFields.reserve(auxFields.size() + uint64_t{count} * ordersPerObject + 1);
-
-    for (uint32_t i = 0; i < count; ++i) {
-        const int32_t first = base + ordersPerObject * static_cast<int32_t>(i);
-        addObjectHead(first);
-        for (size_t r = 0; r < bodyRowCount; ++r) {
-            const BodyRow& row = bodyRows[r];
-            const size_t slot = bodySlots[r];
-            std::string name = ObjectFieldName(row.name, i);
-            const FieldOrders orders =
-                BodyOrders(row.presence, first + objectHeadOrders + static_cast<int32_t>(r), longAlpha6Record);
-            const IdValueMap* values = row.table ? &row.table().values : nullptr;
-            const IdNameMap* names = row.table ? &row.table().names : nullptr;
-            Field* field = nullptr;
-            switch (row.kind) {
-            case Kind::Flags:
-                field = &bodies.characterFlags.emplace_back(std::move(name), orders, true, true, 0u, 0u, values, names);
-                break;
-            case Kind::Text:
-                field = &bodies.texts[slot].emplace_back(std::move(name), orders, true, true, std::string(),
-                                                         std::string(), row.width);
-                break;
-            case Kind::Signed:
-                field = &bodies.healthDelta.emplace_back(std::move(name), orders, true, true, 0, 0);
-                break;
-            case Kind::Code:
-                field = &bodies.codes[slot].emplace_back(std::move(name), orders, true, true, 0u, 0u, values, names);
-                break;
-            case Kind::Short:
-                field = &bodies.idsAndItems[slot].emplace_back(std::move(name), orders, true, true, uint16_t{0},
-                                                          uint16_t{0});
-                break;
-            case Kind::Word:
-                field = &bodies.words[slot].emplace_back(std::move(name), orders, true, true, 0u, 0u);
-                break;
-            }
-            auxFields.push_back(field);
-        }
-    }
-    addObjectListEnd(base + ordersPerObject * static_cast<int32_t>(count));
+    buildObjectList(longAlpha6Record ? kLongAlpha6Record : kRecord, count, ordersPerObject);
 }
 
 std::unique_ptr<Template> createTemplateBINA_OBJC_CHAR(const std::string& instanceName, int formatVersion)

@@ -5,12 +5,9 @@
 
 #include "templates/TemplateBINA_OBJC.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class TemplateBINA_OBJC_CHAR : public TemplateBINA_OBJC {
 public:
@@ -28,37 +25,6 @@ public:
     // object's size selects; a size that fits no record of the variant is refused and no
     // object field is created. A size of 0 (a sample) is not tested.
     void buildVariableWidthArray(uint32_t count, uint32_t lastSize, ByteView pool) override;
-
-    // A flag set or type-code set of the objects, built once and shared by every list.
-    struct ValueTable {
-        IdValueMap values;
-        IdNameMap names;
-    };
-    const ValueTable& characterFlags;
-    const ValueTable& jobTypes;
-    const ValueTable& teams;
-    const ValueTable& alertLevels;
-    const ValueTable& pursuitModes;
-    const ValueTable& pursuitLostBehaviours;
-
-    // The body fields of the objects, one array per field position in record order within each
-    // class, object i at index i.
-    static constexpr size_t textCount = 11;  // "character class" to "no path script"
-    static constexpr size_t codeCount = 11;  // "job type", "team", the alerts and pursuits
-    static constexpr size_t shortCount = 16; // "patrol path ID" to "unused item (drop)"
-    static constexpr size_t wordCount = 2;   // "clip percentage", "alarm groups"
-    struct Bodies {
-        std::vector<FieldFlagSet32> characterFlags;
-        std::array<std::vector<FieldString>, textCount> texts;
-        std::vector<FieldS32> healthDelta;
-        std::array<std::vector<FieldTypeCode32>, codeCount> codes;
-        std::array<std::vector<FieldU16>, shortCount> idsAndItems;
-        std::array<std::vector<FieldU32>, wordCount> words;
-    };
-    Bodies bodies;
-
-private:
-    void reserveBodies(uint32_t count);
 };
 
 std::unique_ptr<Template> createTemplateBINA_OBJC_CHAR(const std::string& instanceName, int formatVersion);

@@ -6,15 +6,16 @@
 
 #include "templates/TemplateBINA_OBJC.h"
 
-#include <array>
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
-#include <vector>
 
 class TemplateBINA_OBJC_CMBT : public TemplateBINA_OBJC {
 public:
+    // Orders a profile takes, from its size word (k = 0) to its last field; k = 28 and 29 are
+    // never used.
+    static constexpr int32_t ordersPerObject = 35;
+
     TemplateBINA_OBJC_CMBT(std::string instanceName, int formatVersion);
     ~TemplateBINA_OBJC_CMBT() override;
 
@@ -24,27 +25,6 @@ public:
 
     // Bytes of one profile after its size word in a variant: 156 in Windows alpha 6, else 180.
     static uint32_t ProfileSize(int formatVersion);
-
-    // A type-code set: its two maps, shared by every list.
-    struct CodeTable {
-        const IdValueMap& values;
-        const IdNameMap& names;
-    };
-    const CodeTable combatBehaviors; // the five range and retreat behaviours
-    const CodeTable meleeOverride;
-    const CodeTable noGunBehaviors;
-
-    // The profile fields after the shared head, one per record position from "profile name".
-    static constexpr size_t bodyFieldCount = 23;
-
-private:
-    // The fields of one position of the body for every profile, profile i at index i.
-    using BodyFields = std::variant<std::vector<FieldString>, std::vector<FieldU32>, std::vector<FieldU16>,
-                                    std::vector<FieldTypeCode32>, std::vector<FieldF32>>;
-    std::array<BodyFields, bodyFieldCount> body;
-
-    // Adds the field of body position `row` of profile i, whose orders start at `start`.
-    void addBodyField(size_t row, uint32_t i, int32_t start);
 };
 
 std::unique_ptr<Template> createTemplateBINA_OBJC_CMBT(const std::string& instanceName, int formatVersion);

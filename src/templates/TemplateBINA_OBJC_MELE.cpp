@@ -5,16 +5,17 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <span>
-#include <tuple>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 namespace {
 
+using enum FieldClass;
+
 // ---- Value tables ----
 
-constexpr IdRow techniqueFlagRows[] = {
+constexpr IdRow kTechniqueFlagRows[] = {
     {0, 0x1, "interruptible"},
     {1, 0x2, "generous direction"},
     {2, 0x4, "fearless"},
@@ -22,7 +23,7 @@ constexpr IdRow techniqueFlagRows[] = {
 
 // The move types come in five categories, each a run of ids; the code of a move is its
 // category in the top four bits and its place within the category below them.
-constexpr const char* attackMoveNames[] = {
+constexpr const char* kAttackMoveNames[] = {
     "Attack: P", "Attack: P P", "Attack: P P P", "Attack: P P P P", "Attack: PF", "Attack: PL", "Attack: PR",
     "Attack: PB", "Attack: PD", "Attack: PF PF", "Attack: PF PF PF", "Attack: PL PL", "Attack: PL PL PL",
     "Attack: PR PR", "Attack: PR PR PR", "Attack: PB PB", "Attack: PB PB PB", "Attack: PD PD", "Attack: PD PD PD",
@@ -39,7 +40,7 @@ constexpr const char* attackMoveNames[] = {
     "Attack: JR-P", "Attack: JR-K",
 };
 
-constexpr const char* positionMoveNames[] = {
+constexpr const char* kPositionMoveNames[] = {
     "Position: Run Forward", "Position: Run Left", "Position: Run Right", "Position: Run Back",
     "Position: Jump Up", "Position: Jump Forward", "Position: Jump Left", "Position: Jump Right",
     "Position: Jump Back", "Position: Start to Crouch", "Position: Crouch", "Position: Stand",
@@ -47,14 +48,14 @@ constexpr const char* positionMoveNames[] = {
     "Position: RunJump Forward", "Position: RunJump Left", "Position: RunJump Right", "Position: RunJump Back",
 };
 
-constexpr const char* maneuverMoveNames[] = {
+constexpr const char* kManeuverMoveNames[] = {
     "Maneuver: Advance", "Maneuver: Retreat", "Maneuver: Circle Left", "Maneuver: Circle Right", "Maneuver: Pause",
     "Maneuver: Crouch", "Maneuver: Jump", "Maneuver: Taunt", "Maneuver: Random Stop", "Maneuver: Get-up Forward",
     "Maneuver: Get-up Back", "Maneuver: Get-up Roll Left", "Maneuver: Get-up Roll Right",
     "Maneuver: Barabbas Wave",
 };
 
-constexpr const char* evadeMoveNames[] = {
+constexpr const char* kEvadeMoveNames[] = {
     "Evade: Jump Forwards", "Evade: Jump Forwards (2)", "Evade: Jump Backwards", "Evade: Jump Backwards (2)",
     "Evade: Jump Left", "Evade: Jump Left (2)", "Evade: Jump Right", "Evade: Jump Right (2)",
     "Evade: RunJump Forwards", "Evade: RunJump Forwards (2)", "Evade: RunJump Backwards",
@@ -64,7 +65,7 @@ constexpr const char* evadeMoveNames[] = {
     "Evade: Slide Right",
 };
 
-constexpr const char* throwMoveNames[] = {
+constexpr const char* kThrowMoveNames[] = {
     "Throw: P Front", "Throw: K Front", "Throw: P Behind", "Throw: K Behind", "Throw: RP Front", "Throw: RK Front",
     "Throw: RP Behind", "Throw: RK Behind", "Throw: P Front Disarm", "Throw: K Front Disarm",
     "Throw: P Behind Disarm", "Throw: K Behind Disarm", "Throw: RP Front Disarm", "Throw: RK Front Disarm",
@@ -73,289 +74,161 @@ constexpr const char* throwMoveNames[] = {
     "Throw: RK Front RifDisarm", "Throw: RP Behind RifDisarm", "Throw: RK Behind RifDisarm", "Throw: Tackle",
 };
 
-constexpr std::span<const char* const> moveCategories[] = {
-    attackMoveNames, positionMoveNames, maneuverMoveNames, evadeMoveNames, throwMoveNames,
+constexpr std::span<const char* const> kMoveCategories[] = {
+    kAttackMoveNames, kPositionMoveNames, kManeuverMoveNames, kEvadeMoveNames, kThrowMoveNames,
 };
 
-constexpr size_t moveTypeCount = 167;
+constexpr size_t kMoveTypeCount = 167;
 
-constexpr std::array<IdRow, moveTypeCount> MoveTypeRows()
+constexpr std::array<IdRow, kMoveTypeCount> MoveTypeRows()
 {
-    std::array<IdRow, moveTypeCount> rows{};
+    std::array<IdRow, kMoveTypeCount> rows{};
     size_t id = 0;
-    for (uint32_t category = 0; category < std::size(moveCategories); ++category)
-        for (uint32_t n = 0; n < moveCategories[category].size(); ++n, ++id)
-            rows[id] = {static_cast<int32_t>(id), (category << 28) + n, moveCategories[category][n]};
+    for (uint32_t category = 0; category < std::size(kMoveCategories); ++category)
+        for (uint32_t n = 0; n < kMoveCategories[category].size(); ++n, ++id)
+            rows[id] = {static_cast<int32_t>(id), (category << 28) + n, kMoveCategories[category][n]};
     return rows;
 }
 
-constexpr std::array<IdRow, moveTypeCount> moveTypeRows = MoveTypeRows();
-static_assert(std::size(attackMoveNames) + std::size(positionMoveNames) + std::size(maneuverMoveNames)
-                  + std::size(evadeMoveNames) + std::size(throwMoveNames)
-              == moveTypeCount);
+constexpr std::array<IdRow, kMoveTypeCount> kMoveTypeRows = MoveTypeRows();
+static_assert(std::size(kAttackMoveNames) + std::size(kPositionMoveNames) + std::size(kManeuverMoveNames)
+                  + std::size(kEvadeMoveNames) + std::size(kThrowMoveNames)
+              == kMoveTypeCount);
 
-const IdValueMap& TechniqueFlagValues()
-{
-    static const IdValueMap values = MakeIdValueMap(techniqueFlagRows);
-    return values;
-}
-
-const IdNameMap& TechniqueFlagNames()
-{
-    static const IdNameMap names = MakeIdNameMap(techniqueFlagRows);
-    return names;
-}
-
-const IdValueMap& MoveTypeValues()
-{
-    static const IdValueMap values = MakeIdValueMap(moveTypeRows);
-    return values;
-}
-
-const IdNameMap& MoveTypeNames()
-{
-    static const IdNameMap names = MakeIdNameMap(moveTypeRows);
-    return names;
-}
+constexpr auto TechniqueFlags = SharedValueMaps<kTechniqueFlagRows>;
+constexpr auto MoveTypes = SharedValueMaps<kMoveTypeRows>;
 
 // ---- Records ----
 
-enum class Presence : uint8_t { All, ExceptAlpha6, Alpha6Only };
-enum class Kind : uint8_t { U16, U32, F32, Text64, TechniqueFlags, MoveType };
+// The fixed part of a profile after its 36-byte head: 240 bytes with the head in PC 1.0 and
+// later, 232 in Windows alpha 6.
+constexpr FieldRow kFixedRows[] = {
+    {U32, "melee ID [", InAll(10)},
+    {String, "profile name [", InAll(11), 64},
+    {String, "character class name [", InAll(12), 64},
+    {U32, "notice chance [", InAll(13)},
+    {U32, "dodge base chance [", InAll(14)},
+    {U32, "dodge additional chance [", InAll(15)},
+    {U32, "dodge additional threshold [", InAll(16)},
+    {U32, "1v1 block chance [", InRetail(17)},
+    {U32, "group block chance [", InRetail(18)},
+    {U32, "group chance (alpha) [", InAlpha6(18)},
+    {F32, "weight: can't be blocked [", InAll(19)},
+    {F32, "weight: must change stance [", InAll(20)},
+    {F32, "weight: unblockable [", InAll(21)},
+    {F32, "weight: causes stagger [", InAll(22)},
+    {F32, "weight: causes block-stun [", InAll(23)},
+    {F32, "weight: can be totally blocked [", InAll(24)},
+    {F32, "throw-into-danger weight [", InAll(25)},
+    {U16, "min dazed frames [", InAll(26)},
+    {U16, "max dazed frames [", InAll(27)},
+    {U32, "num. attack techniques [", InAll(28)},
+    {U32, "num. evade techniques [", InAll(29)},
+    {U32, "num. maneuver techniques [", InRetail(30)},
+    {U32, "num. moves [", InAll(31)},
+};
+constexpr auto kProfileRecord = ObjectRecord(kFixedRows);
 
-// One field of a record: its position k in the record (its order is the record's first order
-// plus k), its class, the variants that have it and its name without the record numbers.
-struct RecordRow {
-    int32_t k;
-    Kind kind;
-    Presence presence;
-    const char* name;
+// Technique j of profile i, "technique name [i][j]": 88 bytes, 84 in Windows alpha 6.
+constexpr FieldRow kTechniqueRows[] = {
+    {String, "technique name [", InAll(0), 64},
+    {FlagSet32, "technique flags [", InAll(1), 0, Export::Value, TechniqueFlags},
+    {U32, "technique weight [", InAll(2)},
+    {U32, "technique importance [", InAll(3)},
+    {U32, "repeat delay [", InRetail(4)},
+    {U32, "num. moves in technique [", InAll(5)},
+    {U32, "first move index [", InAll(6)},
 };
 
-constexpr RecordRow profileRows[] = {
-    {10, Kind::U32, Presence::All, "melee ID"},
-    {11, Kind::Text64, Presence::All, "profile name"},
-    {12, Kind::Text64, Presence::All, "character class name"},
-    {13, Kind::U32, Presence::All, "notice chance"},
-    {14, Kind::U32, Presence::All, "dodge base chance"},
-    {15, Kind::U32, Presence::All, "dodge additional chance"},
-    {16, Kind::U32, Presence::All, "dodge additional threshold"},
-    {17, Kind::U32, Presence::ExceptAlpha6, "1v1 block chance"},
-    {18, Kind::U32, Presence::ExceptAlpha6, "group block chance"},
-    {18, Kind::U32, Presence::Alpha6Only, "group chance (alpha)"},
-    {19, Kind::F32, Presence::All, "weight: can't be blocked"},
-    {20, Kind::F32, Presence::All, "weight: must change stance"},
-    {21, Kind::F32, Presence::All, "weight: unblockable"},
-    {22, Kind::F32, Presence::All, "weight: causes stagger"},
-    {23, Kind::F32, Presence::All, "weight: causes block-stun"},
-    {24, Kind::F32, Presence::All, "weight: can be totally blocked"},
-    {25, Kind::F32, Presence::All, "throw-into-danger weight"},
-    {26, Kind::U16, Presence::All, "min dazed frames"},
-    {27, Kind::U16, Presence::All, "max dazed frames"},
-    {28, Kind::U32, Presence::All, "num. attack techniques"},
-    {29, Kind::U32, Presence::All, "num. evade techniques"},
-    {30, Kind::U32, Presence::ExceptAlpha6, "num. maneuver techniques"},
-    {31, Kind::U32, Presence::All, "num. moves"},
+// Move j of profile i, "move [i][j]": 16 bytes.
+constexpr FieldRow kMoveRows[] = {
+    {TypeCode32, "move [", InAll(0), 0, Export::Value, MoveTypes},
+    {F32, "move param 1 [", InAll(1)},
+    {F32, "move param 2 [", InAll(2)},
+    {F32, "move param 3 [", InAll(3)},
 };
 
-constexpr RecordRow techniqueRows[] = {
-    {0, Kind::Text64, Presence::All, "technique name"},
-    {1, Kind::TechniqueFlags, Presence::All, "technique flags"},
-    {2, Kind::U32, Presence::All, "technique weight"},
-    {3, Kind::U32, Presence::All, "technique importance"},
-    {4, Kind::U32, Presence::ExceptAlpha6, "repeat delay"},
-    {5, Kind::U32, Presence::All, "num. moves in technique"},
-    {6, Kind::U32, Presence::All, "first move index"},
-};
+constexpr int32_t kProfileOrders = OrderCount(kProfileRecord);
+constexpr int32_t kTechniqueOrders = OrderCount(kTechniqueRows);
+constexpr int32_t kMoveOrders = OrderCount(kMoveRows);
+static_assert(kProfileOrders == 32 && kTechniqueOrders == 7 && kMoveOrders == 4);
+static_assert(OrdersRise(kProfileRecord) && OrdersRise(kTechniqueRows) && OrdersRise(kMoveRows));
 
-constexpr RecordRow moveRows[] = {
-    {0, Kind::MoveType, Presence::All, "move"},
-    {1, Kind::F32, Presence::All, "move param 1"},
-    {2, Kind::F32, Presence::All, "move param 2"},
-    {3, Kind::F32, Presence::All, "move param 3"},
-};
-
-// The texts of a record.
-constexpr uint64_t TextCount(std::span<const RecordRow> rows)
-{
-    uint64_t count = 0;
-    for (const RecordRow& row : rows)
-        count += row.kind == Kind::Text64 ? 1 : 0;
-    return count;
-}
-constexpr uint32_t textLength = 64;
-
-// Orders a record takes: one per position k.
-constexpr int32_t OrdersOf(std::span<const RecordRow> rows)
-{
-    return rows.back().k + 1;
-}
-constexpr int32_t profileOrders = OrdersOf(profileRows);
-constexpr int32_t techniqueOrders = OrdersOf(techniqueRows);
-constexpr int32_t moveOrders = OrdersOf(moveRows);
-static_assert(profileOrders == 32 && techniqueOrders == 7 && moveOrders == 4);
-
-constexpr bool IsPresent(Presence presence, bool alpha6)
-{
-    return presence == Presence::All || (presence == Presence::Alpha6Only) == alpha6;
-}
-
-FieldOrders OrdersFor(Presence presence, int32_t n)
-{
-    switch (presence) {
-    case Presence::ExceptAlpha6: return ordersExceptAlpha6(n);
-    case Presence::Alpha6Only: return ordersAlpha6Only(n);
-    case Presence::All: break;
-    }
-    return {n, n, n, n, n};
-}
+// ---- Pre-scan ----
 
 // The byte sizes below only serve the pre-scan, which has to find the counts before any field
 // exists; the fields themselves are placed by the layout pass.
-constexpr uint64_t Width(Kind kind)
+consteval uint64_t RowBytes(const FieldRow& row)
 {
-    switch (kind) {
-    case Kind::U16: return 2;
-    case Kind::Text64: return 64;
-    default: return 4;
+    switch (row.fieldClass) {
+    case U16: return 2;
+    case String: return row.width;
+    case U32:
+    case F32:
+    case Tag:
+    case FlagSet32:
+    case TypeCode32: return 4;
+    default: throw "a field class that the pre-scan does not size";
     }
 }
 
-// Bytes of the rows before position k that the variant has.
-constexpr uint64_t BytesBefore(std::span<const RecordRow> rows, bool alpha6, int32_t k)
+// Bytes of the rows before order k that the variant has.
+consteval uint64_t BytesBefore(std::span<const FieldRow> rows, Variant variant, int32_t k)
 {
     uint64_t bytes = 0;
-    for (const RecordRow& row : rows)
-        if (row.k < k && IsPresent(row.presence, alpha6))
-            bytes += Width(row.kind);
+    for (const FieldRow& row : rows) {
+        const int32_t order = row.orders[static_cast<size_t>(variant)];
+        if (order >= 0 && order < k)
+            bytes += RowBytes(row);
+    }
     return bytes;
 }
 
-// The size word and the 36-byte head that every object shares come before the profile rows.
-constexpr uint64_t sizeWordBytes = 4;
-constexpr uint64_t objectHeadBytes = 36;
-
-// Distance of the count at position k from the profile's size word.
-constexpr uint64_t CountDistance(bool alpha6, int32_t k)
+// Distance of a count from the profile's size word; 0 when the variant has no such count.
+consteval uint64_t CountDistance(Variant variant, std::string_view name)
 {
-    return sizeWordBytes + objectHeadBytes + BytesBefore(profileRows, alpha6, k);
+    const int32_t k = kProfileRecord[FieldNamed<FieldU32>(kProfileRecord, name).index].orders[variant];
+    return k < 0 ? 0 : BytesBefore(kProfileRecord, variant, k);
 }
 
-struct CountDistances {
-    uint64_t attack, evade, maneuver, moves; // maneuver 0: the variant has no such count
-};
-constexpr CountDistances retailCounts = {CountDistance(false, 28), CountDistance(false, 29),
-                                         CountDistance(false, 30), CountDistance(false, 31)};
-constexpr CountDistances alpha6Counts = {CountDistance(true, 28), CountDistance(true, 29), 0,
-                                         CountDistance(true, 31)};
-static_assert(retailCounts.attack == 228 && retailCounts.evade == 232 && retailCounts.maneuver == 236
-              && retailCounts.moves == 240);
-static_assert(alpha6Counts.attack == 224 && alpha6Counts.evade == 228 && alpha6Counts.moves == 232);
+constexpr uint64_t kSizeWordBytes = 4;
 
-// Bytes after the size word that a profile of t techniques and m moves takes.
-constexpr uint64_t ProfileBytes(bool alpha6, uint64_t techniques, uint64_t moves)
-{
-    return objectHeadBytes + BytesBefore(profileRows, alpha6, profileOrders)
-           + techniques * BytesBefore(techniqueRows, alpha6, techniqueOrders)
-           + moves * BytesBefore(moveRows, alpha6, moveOrders);
-}
-static_assert(ProfileBytes(false, 3, 5) == 584 && ProfileBytes(true, 1, 1) == 232 + 84 + 16);
+// Where a profile's counts lie, and the bytes after its size word that its records take.
+struct ScanLayout {
+    uint64_t attack, evade, maneuver, moves;
+    uint64_t fixedBytes, techniqueBytes, moveBytes;
 
-// ---- Columns ----
-
-template <typename F, typename... Extra>
-class Column final : public TemplateBINA_OBJC_MELE::FieldColumn {
-public:
-    explicit Column(Extra... extra) : extra_(std::move(extra)...) {}
-
-    void reserve(uint64_t count) override
+    // Bytes after the size word of a profile of t techniques and m moves.
+    constexpr uint64_t profileBytes(uint64_t techniques, uint64_t moves) const
     {
-        // Growing a column that holds fields would move them.
-        if (fields_.empty())
-            fields_.reserve(static_cast<size_t>(count));
+        return fixedBytes + techniques * techniqueBytes + moves * moveBytes;
     }
-
-    Field* add(FieldName name, const FieldOrders& orders) override
-    {
-        if (fields_.size() == fields_.capacity())
-            return nullptr;
-        return std::apply(
-            [&](const Extra&... extra) -> Field* {
-                return &fields_.emplace_back(std::move(name), orders, true, true, extra...);
-            },
-            extra_);
-    }
-
-private:
-    std::vector<F> fields_;
-    std::tuple<Extra...> extra_;
 };
 
-using ColumnPointer = std::unique_ptr<TemplateBINA_OBJC_MELE::FieldColumn>;
-
-ColumnPointer MakeColumn(Kind kind, const TemplateBINA_OBJC_MELE& t)
+consteval ScanLayout ScanLayoutOf(Variant variant)
 {
-    switch (kind) {
-    case Kind::U16: return std::make_unique<Column<FieldU16, uint16_t, uint16_t>>(uint16_t{0}, uint16_t{0});
-    case Kind::U32: return std::make_unique<Column<FieldU32, uint32_t, uint32_t>>(0u, 0u);
-    case Kind::F32: return std::make_unique<Column<FieldF32, float, float>>(0.0f, 0.0f);
-    case Kind::Text64:
-        return std::make_unique<Column<FieldString, std::string, std::string, uint32_t>>("", "", textLength);
-    case Kind::TechniqueFlags:
-        return std::make_unique<Column<FieldFlagSet32, uint32_t, uint32_t, const IdValueMap*, const IdNameMap*>>(
-            0u, 0u, &t.techniqueFlagValues, &t.techniqueFlagNames);
-    case Kind::MoveType:
-        return std::make_unique<Column<FieldTypeCode32, uint32_t, uint32_t, const IdValueMap*, const IdNameMap*>>(
-            0u, 0u, &t.moveTypeValues, &t.moveTypeNames);
-    }
-    return nullptr;
+    return {CountDistance(variant, "num. attack techniques ["),
+            CountDistance(variant, "num. evade techniques ["),
+            CountDistance(variant, "num. maneuver techniques ["),
+            CountDistance(variant, "num. moves ["),
+            BytesBefore(kProfileRecord, variant, kProfileOrders) - kSizeWordBytes,
+            BytesBefore(kTechniqueRows, variant, kTechniqueOrders),
+            BytesBefore(kMoveRows, variant, kMoveOrders)};
 }
 
-std::vector<ColumnPointer> MakeColumns(std::span<const RecordRow> rows, const TemplateBINA_OBJC_MELE& t)
+constexpr ScanLayout kRetailScan = ScanLayoutOf(kPC10);
+constexpr ScanLayout kAlpha6Scan = ScanLayoutOf(kWinA6);
+static_assert(kRetailScan.attack == 228 && kRetailScan.evade == 232 && kRetailScan.maneuver == 236
+              && kRetailScan.moves == 240);
+static_assert(kAlpha6Scan.attack == 224 && kAlpha6Scan.evade == 228 && kAlpha6Scan.maneuver == 0
+              && kAlpha6Scan.moves == 232);
+static_assert(kRetailScan.profileBytes(3, 5) == 584 && kAlpha6Scan.profileBytes(1, 1) == 232 + 84 + 16);
+
+// The technique and move counts of the profile whose size word lies at that position of the
+// pool; false when its records would need more bytes than its size gives it.
+bool ReadProfileCounts(const ScanLayout& at, ByteView pool, uint64_t sizeWordPosition, uint32_t size,
+                       uint64_t& techniques, uint64_t& moves)
 {
-    std::vector<ColumnPointer> columns;
-    columns.reserve(rows.size());
-    for (const RecordRow& row : rows)
-        columns.push_back(MakeColumn(row.kind, t));
-    return columns;
-}
-
-// Adds one record's fields from the order first on, each named by nameOf from its row's name.
-template <typename NameOf>
-bool AddRecord(std::span<const RecordRow> rows, std::vector<ColumnPointer>& columns, int32_t first,
-               const NameOf& nameOf, std::vector<Field*>& auxFields)
-{
-    for (size_t r = 0; r < rows.size(); ++r) {
-        Field* field = columns[r]->add(nameOf(rows[r].name), OrdersFor(rows[r].presence, first + rows[r].k));
-        if (!field)
-            return false;
-        auxFields.push_back(field);
-    }
-    return true;
-}
-
-} // namespace
-
-TemplateBINA_OBJC_MELE::TemplateBINA_OBJC_MELE(std::string instanceName_, int formatVersion_)
-    : TemplateBINA_OBJC("BINA/OBJC/MELE", std::move(instanceName_), formatVersion_),
-      techniqueFlagValues(TechniqueFlagValues()),
-      techniqueFlagNames(TechniqueFlagNames()),
-      moveTypeValues(MoveTypeValues()),
-      moveTypeNames(MoveTypeNames()),
-      profileColumns_(MakeColumns(profileRows, *this)),
-      techniqueColumns_(MakeColumns(techniqueRows, *this)),
-      moveColumns_(MakeColumns(moveRows, *this))
-{
-    variableArrayOffset = 12;
-}
-
-TemplateBINA_OBJC_MELE::~TemplateBINA_OBJC_MELE() = default;
-
-bool TemplateBINA_OBJC_MELE::readProfileCounts(ByteView pool, uint64_t sizeWordPosition, uint32_t size,
-                                               uint64_t& techniques, uint64_t& moves) const
-{
-    const bool alpha6 = formatVersion == 0;
-    const CountDistances& at = alpha6 ? alpha6Counts : retailCounts;
     auto count = [&](uint64_t distance) -> uint64_t {
         uint32_t value = 0;
         if (distance == 0 || !ReadNum(value, pool, sizeWordPosition + distance))
@@ -366,8 +239,18 @@ bool TemplateBINA_OBJC_MELE::readProfileCounts(ByteView pool, uint64_t sizeWordP
     moves = count(at.moves);
     // Records that need more bytes than the profile holds would be read from the objects
     // after it, or from beyond the list.
-    return ProfileBytes(alpha6, techniques, moves) <= size;
+    return at.profileBytes(techniques, moves) <= size;
 }
+
+} // namespace
+
+TemplateBINA_OBJC_MELE::TemplateBINA_OBJC_MELE(std::string instanceName_, int formatVersion_)
+    : TemplateBINA_OBJC("BINA/OBJC/MELE", std::move(instanceName_), formatVersion_)
+{
+    variableArrayOffset = 12;
+}
+
+TemplateBINA_OBJC_MELE::~TemplateBINA_OBJC_MELE() = default;
 
 void TemplateBINA_OBJC_MELE::buildVariableWidthArray(uint32_t count, uint32_t, ByteView pool)
 {
@@ -378,6 +261,7 @@ void TemplateBINA_OBJC_MELE::buildVariableWidthArray(uint32_t count, uint32_t, B
     if (!sample)
         profiles = std::min(profiles, variableArraySizes.size());
 
+    const ScanLayout& layout = formatVersion == kWinA6 ? kAlpha6Scan : kRetailScan;
     std::vector<uint64_t> techniques(profiles, 1);
     std::vector<uint64_t> moves(profiles, 1);
     uint64_t totalTechniques = 0;
@@ -387,8 +271,8 @@ void TemplateBINA_OBJC_MELE::buildVariableWidthArray(uint32_t count, uint32_t, B
     for (size_t i = 0; i < profiles; ++i) {
         if (!sample) {
             const uint32_t size = variableArraySizes[i];
-            fitted = readProfileCounts(pool, sizeWord, size, techniques[i], moves[i]) && fitted;
-            sizeWord += sizeWordBytes + size;
+            fitted = ReadProfileCounts(layout, pool, sizeWord, size, techniques[i], moves[i]) && fitted;
+            sizeWord += kSizeWordBytes + size;
         }
         totalTechniques += techniques[i];
         totalMoves += moves[i];
@@ -401,52 +285,26 @@ void TemplateBINA_OBJC_MELE::buildVariableWidthArray(uint32_t count, uint32_t, B
         return;
     }
 
-    // From here on every count is within the limits, so the orders fit in 32 bits.
-    const uint64_t fields = profiles * (objectHeadOrders + std::size(profileRows))
-                            + totalTechniques * std::size(techniqueRows) + totalMoves * std::size(moveRows) + 1;
-    const uint64_t texts = profiles * TextCount(profileRows) + totalTechniques * TextCount(techniqueRows)
-                           + totalMoves * TextCount(moveRows);
-    if (!roomFor(fields, texts * LoadBudget::AllocationBytes(textLength + 1)))
-        return;
-    if (!reserveObjectHeads(static_cast<uint32_t>(profiles)))
-        return;
-    for (ColumnPointer& column : profileColumns_)
-        column->reserve(profiles);
-    for (ColumnPointer& column : techniqueColumns_)
-        column->reserve(totalTechniques);
-    for (ColumnPointer& column : moveColumns_)
-        column->reserve(totalMoves);
-
+    // Each profile's fixed part, then its techniques, then its moves. Every count is within the
+    // limits, so the orders fit in 32 bits.
+    std::vector<RecordPart> parts;
+    parts.reserve(3 * profiles + 1);
     int32_t start = objectListBase();
     for (size_t i = 0; i < profiles; ++i) {
-        if (!addProfile(static_cast<uint32_t>(i), start, techniques[i], moves[i]))
-            return;
-        start += profileOrders + techniqueOrders * static_cast<int32_t>(techniques[i])
-                 + moveOrders * static_cast<int32_t>(moves[i]);
+        const auto number = static_cast<uint32_t>(i);
+        const auto techniqueCount = static_cast<uint32_t>(techniques[i]);
+        const auto moveCount = static_cast<uint32_t>(moves[i]);
+        const int32_t firstTechnique = start + kProfileOrders;
+        const int32_t firstMove = firstTechnique + kTechniqueOrders * static_cast<int32_t>(techniqueCount);
+        parts.push_back(RepeatedRows{kProfileRecord, 1, start, 0, Numbering::Bracketed, "", number});
+        parts.push_back(RepeatedRows{kTechniqueRows, techniqueCount, firstTechnique, kTechniqueOrders,
+                                     Numbering::Nested, "", 0, 1, number});
+        parts.push_back(
+            RepeatedRows{kMoveRows, moveCount, firstMove, kMoveOrders, Numbering::Nested, "", 0, 1, number});
+        start = firstMove + kMoveOrders * static_cast<int32_t>(moveCount);
     }
-    addObjectListEnd(start);
-}
-
-bool TemplateBINA_OBJC_MELE::addProfile(uint32_t i, int32_t start, uint64_t techniques, uint64_t moves)
-{
-    const auto profileName = [i](std::string_view name) { return ObjectFieldName(name, i); };
-    if (!addObjectHead(start) || !AddRecord(profileRows, profileColumns_, start, profileName, auxFields))
-        return false;
-    // Techniques and moves add their own number after the profile's: "move [i][j]".
-    const auto itemName = [i](uint64_t j) {
-        return [i, j](std::string_view name) { return ObjectFieldName(name, i) + txt::format("[{}]", j); };
-    };
-    const int32_t firstTechnique = start + profileOrders;
-    for (uint64_t j = 0; j < techniques; ++j)
-        if (!AddRecord(techniqueRows, techniqueColumns_, firstTechnique + techniqueOrders * static_cast<int32_t>(j),
-                       itemName(j), auxFields))
-            return false;
-    const int32_t firstMove = firstTechnique + techniqueOrders * static_cast<int32_t>(techniques);
-    for (uint64_t m = 0; m < moves; ++m)
-        if (!AddRecord(moveRows, moveColumns_, firstMove + moveOrders * static_cast<int32_t>(m), itemName(m),
-                       auxFields))
-            return false;
-    return true;
+    parts.push_back(ObjectListEnd(start));
+    buildObjectList(parts);
 }
 
 std::unique_ptr<Template> createTemplateBINA_OBJC_MELE(const std::string& instanceName, int formatVersion)

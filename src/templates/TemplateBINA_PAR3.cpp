@@ -1,11 +1,21 @@
 #include "templates/TemplateBINA_PAR3.h"
 
+namespace {
+
+// Sized from "aux data size" once the packet is read.
+constexpr FieldRow kAuxRows[] = {
+    {FieldClass::DataBlob, "particle data blob", InAll(1)},
+};
+
+constexpr auto kParticleData = FieldNamed<FieldDataBlob>(kAuxRows, "particle data blob");
+
+} // namespace
+
 TemplateBINA_PAR3::TemplateBINA_PAR3(std::string instanceName_, int formatVersion_)
     : TemplateBINA("BINA/PAR3", std::move(instanceName_), formatVersion_),
-      particleData("particle data blob", 1, true, true, ByteArray{}, ByteArray{}, 0)
+      particleData(store_.build(kAuxRows, &auxFields).get(kParticleData))
 {
     certified = false;
-    auxFields.push_back(&particleData);
 }
 
 TemplateBINA_PAR3::~TemplateBINA_PAR3() = default;

@@ -12,7 +12,7 @@ public:
     // The blob covers "aux data size" bytes from the sub-tag on.
     void sizeAuxFields() override;
 
-    FieldDataBlob particleData;
+    FieldDataBlob& particleData;
 };
 
 std::unique_ptr<Template> createTemplateBINA_PAR3(const std::string& instanceName, int formatVersion);

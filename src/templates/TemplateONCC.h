@@ -5,11 +5,10 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 class TemplateONCC : public Template {
 public:
@@ -18,20 +17,8 @@ public:
     bool convertToFormat(int targetFormat) override;
 
 private:
-    // One store per field class, each reserved to its final count before the first field is
-    // added, since mainFields points into them.
-    std::vector<FieldF32> floats_;
-    std::vector<FieldU32> u32s_;
-    std::vector<FieldU16> u16s_;
-    std::vector<FieldU8> u8s_;
-    std::vector<FieldBool> bools_;
-    std::vector<FieldPadding> paddings_;
-    std::vector<FieldString> strings_;
-    std::vector<FieldLink> links_;
-    std::vector<FieldOffset> offsets_;
-    std::vector<FieldFlagSet32> flagSets_;
-
-    Field* findField(std::string_view name);
+    FieldStore store_;
+    FieldLink& shadowTexture_;
 };
 
 std::unique_ptr<Template> createTemplateONCC(const std::string& instanceName, int formatVersion);

@@ -174,19 +174,6 @@ bool FitsIn(uint64_t offset, uint64_t count, uint64_t stride, size_t size)
 
 constexpr int64_t kLastOrder = std::numeric_limits<int32_t>::max();
 
-// The heap bytes that the texts and paddings of one element may take.
-uint64_t ElementHeapBytes(std::span<const FieldRow> rows)
-{
-    uint64_t bytes = 0;
-    for (const FieldRow& row : rows) {
-        if (row.fieldClass == FieldClass::String)
-            bytes += LoadBudget::AllocationBytes(uint64_t{row.width} + 1);
-        else if (row.fieldClass == FieldClass::Padding)
-            bytes += 2 * LoadBudget::AllocationBytes(row.width); // the value and the default
-    }
-    return bytes;
-}
-
 } // namespace
 
 std::array<int64_t, TemplateTRAM::sectionCount> TemplateTRAM::sectionFirstOrders() const
@@ -307,14 +294,12 @@ void TemplateTRAM::readRawData(ByteView pool)
             return;
         }
 
-        if (!roomFor(count * section.rows.size(), count * ElementHeapBytes(section.rows)))
+        const RecordPart elementParts[] = {RepeatedRows{section.rows, static_cast<uint32_t>(count),
+                                                        static_cast<int32_t>(firstOrder),
+                                                        static_cast<int32_t>(section.rows.size())}};
+        if (!RoomFor(*this, elementParts))
             return;
-
-        const FieldBlock& elements =
-            sectionStore_.build({RepeatedRows{section.rows, static_cast<uint32_t>(count),
-                                              static_cast<int32_t>(firstOrder),
-                                              static_cast<int32_t>(section.rows.size())}},
-                                &auxFields);
+        const FieldBlock& elements = sectionStore_.build(elementParts, &auxFields);
         rawParts.emplace_back(&offsetField, &elements[0]);
         layoutAuxFields(formatVersion);
         ReadRun(elements.fields(), pool, offset);

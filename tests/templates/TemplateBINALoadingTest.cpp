@@ -6,6 +6,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "model/FactoryTables.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +70,11 @@ void ExpectContainers(const OpenedGameData& opened, const std::string& what)
         const auto* list = dynamic_cast<const TemplateBINA_OBJC*>(instances[i].get());
         ASSERT_NE(list, nullptr) << what << i;
         EXPECT_EQ(list->tagPath, "BINA/OBJC") << what << i;
-        EXPECT_EQ(list->subtypeTag.toString(), "OBJC") << what << i;
-        EXPECT_EQ(list->version.value(), right) << what << i;
+        EXPECT_EQ(FieldAs<FieldTag>(*list, "BINA subtype tag").toString(), "OBJC") << what << i;
+        EXPECT_EQ(FieldAs<FieldU32>(*list, "OBJC version").value(), right) << what << i;
         EXPECT_EQ(list->auxFields.size(), 3u) << what << i;
     }
-    EXPECT_EQ(dynamic_cast<const TemplateBINA_OBJC&>(*instances[0]).listSize.value(), 60u) << what;
+    EXPECT_EQ(FieldAs<FieldSize32>(*instances[0], "OBJC list size").value(), 60u) << what;
 
     const auto* particles = dynamic_cast<const TemplateBINA_PAR3*>(instances[2].get());
     ASSERT_NE(particles, nullptr) << what;

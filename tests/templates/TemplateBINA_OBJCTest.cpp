@@ -3,6 +3,7 @@
 #include "templates/TemplateBINA_OBJC.h"
 
 #include "fixtures/FixtureWriter.h"
+#include "fixtures/TemplateFields.h"
 #include "support/CaptureStreams.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@ namespace {
 
 // An object kind of its own: the shared head, then one 32-bit "weight [i]" that Windows alpha 6
 // lacks; eleven orders per object.
+constexpr FieldRow kWeightBody[] = {{FieldClass::U32, "weight [", InRetail(10)}};
+constexpr auto kWeightRecord = ObjectRecord(kWeightBody);
+
 struct WeightList : TemplateBINA_OBJC {
     explicit WeightList(int format) : TemplateBINA_OBJC("BINA/OBJC/TEST", "weights", format)
     {
@@ -22,29 +26,14 @@ struct WeightList : TemplateBINA_OBJC {
     void buildVariableWidthArray(uint32_t count, uint32_t lastSize, ByteView) override
     {
         calls.push_back({count, lastSize});
-        const int32_t base = objectListBase();
-        if (!reserveObjectHeads(count))
-            return;
-        weights.reserve(count);
-        int32_t start = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            addObjectHead(base + start);
-            const int32_t k = base + start + objectHeadOrders;
-            auxFields.push_back(&weights.emplace_back(ObjectFieldName("weight", i), FieldOrders{-1, k, k, k, k}, true,
-                                                      true, 0u, 0u));
-            start += objectHeadOrders + 1;
-        }
-        addObjectListEnd(base + start);
+        buildObjectList(kWeightRecord, count, 11);
     }
 
-    using TemplateBINA_OBJC::addObjectHead;
-    using TemplateBINA_OBJC::addObjectListEnd;
-    using TemplateBINA_OBJC::heads;
-    using TemplateBINA_OBJC::reserveObjectHeads;
+    using TemplateBINA_OBJC::buildObjectList;
+    using TemplateBINA_OBJC::ObjectListEnd;
 
     struct Call { uint32_t count, lastSize; };
     std::vector<Call> calls;
-    std::vector<FieldU32> weights;
 };
 
 ByteArray Packet(uint32_t auxSize, uint32_t auxOffset)
@@ -101,10 +90,9 @@ TEST(TemplateBINA_OBJC, APlainListReadsItsHeaderOnly)
     t->readInstanceData(Packet(60, 20));
     t->readRawData(pool);
     EXPECT_EQ(capture.err(), "");
-    auto& list = dynamic_cast<TemplateBINA_OBJC&>(*t);
-    EXPECT_EQ(list.subtypeTag.toString(), "OBJC");
-    EXPECT_EQ(list.listSize.value(), 0x2Au);
-    EXPECT_EQ(list.version.value(), 39u);
+    EXPECT_EQ(FieldAs<FieldTag>(*t, "BINA subtype tag").toString(), "OBJC");
+    EXPECT_EQ(FieldAs<FieldSize32>(*t, "OBJC list size").value(), 0x2Au);
+    EXPECT_EQ(FieldAs<FieldU32>(*t, "OBJC version").value(), 39u);
     EXPECT_EQ(t->auxFields.size(), 3u);
     EXPECT_EQ(t->getRawDataSize(), 12u);
     EXPECT_EQ(t->dumpFields(true, "-size", ""), "  aux data size (0x8): 60 bytes\n  OBJC list size (0x4): 42 bytes\n");
@@ -118,7 +106,7 @@ TEST(TemplateBINA_OBJC, AHeaderOutsideThePoolIsReportedAndKeepsItsDefaults)
     t->readRawData(ListPool(0, {}));
     const std::string error = "Error: ReadNum (span type) had an out of bounds error.\n";
     EXPECT_EQ(capture.err(), error + error + error);
-    EXPECT_EQ(dynamic_cast<TemplateBINA_OBJC&>(*t).version.value(), 0u);
+    EXPECT_EQ(FieldAs<FieldU32>(*t, "OBJC version").value(), 0u);
 }
 
 TEST(TemplateBINA_OBJC, ObjectsFollowOneAnotherWithTheirHeadsAndBodies)
@@ -165,10 +153,10 @@ TEST(TemplateBINA_OBJC, ObjectsFollowOneAnotherWithTheirHeadsAndBodies)
                           "  next object size [end] (0x64): 0\n");
     EXPECT_EQ(t.getRawDataSize(), 104u);
     // Orders: the header 1 to 3, object 0 from 4, object 1 from 4 + 11, the end word last.
-    EXPECT_EQ(t.heads.nextObjectSize[0].orderFor(1), 4);
-    EXPECT_EQ(t.weights[0].orderFor(1), 14);
-    EXPECT_EQ(t.heads.nextObjectSize[1].orderFor(1), 15);
-    EXPECT_EQ(t.heads.nextObjectSize[2].orderFor(1), 26);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "next object size [0]").orderFor(1), 4);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "weight [0]").orderFor(1), 14);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "next object size [1]").orderFor(1), 15);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "next object size [end]").orderFor(1), 26);
 }
 
 TEST(TemplateBINA_OBJC, AFieldAVariantLacksTakesNoBytes)
@@ -181,40 +169,37 @@ TEST(TemplateBINA_OBJC, AFieldAVariantLacksTakesNoBytes)
     t.readInstanceData(Packet(92, 0));
     t.readRawData(ListPool(0, objects, false));
     EXPECT_EQ(capture.err(), "");
-    EXPECT_EQ(t.heads.nextObjectSize[1].currentOffset(), 12 + 40);
-    EXPECT_EQ(t.heads.objectId[1].value(), 8u);
-    EXPECT_EQ(t.heads.nextObjectSize[2].currentOffset(), 12 + 80);
-    EXPECT_EQ(t.weights[0].currentOffset(), -1);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "next object size [1]").offsetFor(kWinA6), 12 + 40);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "object ID [1]").value(), 8u);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "next object size [end]").offsetFor(kWinA6), 12 + 80);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "weight [0]").offsetFor(kWinA6), -1);
     EXPECT_EQ(t.dumpFields(false, "weight-", ""), "");
     EXPECT_EQ(t.getRawDataSize(), 96u);
 }
 
-TEST(TemplateBINA_OBJC, HeadsNeverGrowPastWhatWasReserved)
+TEST(TemplateBINA_OBJC, AListIsBuiltOnce)
 {
     WeightList t(3);
-    EXPECT_FALSE(t.addObjectHead(4)); // nothing reserved yet
-    EXPECT_FALSE(t.addObjectListEnd(4));
-    EXPECT_EQ(t.auxFields.size(), 3u);
-
-    ASSERT_TRUE(t.reserveObjectHeads(1));
-    EXPECT_TRUE(t.addObjectHead(4));
-    EXPECT_EQ(t.auxFields.size(), 13u);
+    ASSERT_TRUE(t.buildObjectList(kWeightRecord, 1, 11));
+    EXPECT_EQ(t.auxFields.size(), 3u + 11 + 1);
     const Field* first = t.auxFields[3];
-    EXPECT_FALSE(t.addObjectHead(14));
-    EXPECT_TRUE(t.addObjectListEnd(14));
-    EXPECT_FALSE(t.addObjectListEnd(15));
-    EXPECT_FALSE(t.reserveObjectHeads(5)); // a second reserve would move the fields
-    EXPECT_EQ(t.auxFields.size(), 14u);
+    // A second list would give the objects a second set of fields.
+    EXPECT_FALSE(t.buildObjectList(kWeightRecord, 5, 11));
+    const RecordPart end[] = {WeightList::ObjectListEnd(40)};
+    EXPECT_FALSE(t.buildObjectList(end));
+    EXPECT_EQ(t.auxFields.size(), 3u + 11 + 1);
     EXPECT_EQ(t.auxFields[3], first);
     EXPECT_EQ(t.auxFields[3]->name(), "next object size [0]");
     EXPECT_EQ(t.auxFields.back()->name(), "next object size [end]");
+    EXPECT_EQ(t.auxFields.back()->orderFor(3), 4 + 11);
 
-    // After the end word no head may follow it.
+    // A list of the end word alone takes no objects after it.
     WeightList empty(3);
-    ASSERT_TRUE(empty.reserveObjectHeads(1));
-    EXPECT_TRUE(empty.addObjectListEnd(4));
-    EXPECT_FALSE(empty.addObjectHead(5));
-    EXPECT_EQ(empty.auxFields.size(), 4u);
+    ASSERT_TRUE(empty.buildObjectList(end));
+    EXPECT_FALSE(empty.buildObjectList(kWeightRecord, 1, 11));
+    ASSERT_EQ(empty.auxFields.size(), 4u);
+    EXPECT_EQ(empty.auxFields.back()->name(), "next object size [end]");
+    EXPECT_EQ(empty.auxFields.back()->orderFor(0), 40);
 }
 
 TEST(TemplateBINA_OBJC, ASampleHasOneObjectWithItsFlagNames)
@@ -235,5 +220,7 @@ TEST(TemplateBINA_OBJC, ASampleHasOneObjectWithItsFlagNames)
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(*flags, (IdNameMap{{0, "locked"}, {1, "placed by tool"}, {2, "to be deleted"}, {3, "has gunk in env"}}));
     // Every list shares one pair of maps.
-    EXPECT_EQ(flags, &WeightList(1).objectFlagNames);
+    WeightList other(1);
+    other.populateSample();
+    EXPECT_EQ(FindField(other, "object flags [0]")->flagNames(), flags);
 }

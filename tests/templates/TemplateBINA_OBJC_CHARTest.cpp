@@ -4,6 +4,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "model/FactoryTables.h"
 #include "model/TemplateFactory.h"
 #include "support/CaptureStreams.h"
@@ -161,7 +162,7 @@ TEST(TemplateBINA_OBJC_CHAR, APC11LevelReadsItsCharactersFromTheSeparateFile)
     const auto* list = dynamic_cast<const TemplateBINA_OBJC_CHAR*>(opened.data->instances()[0].get());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tagPath, "BINA/OBJC/CHAR");
-    EXPECT_EQ(list->version.value(), 39u);
+    EXPECT_EQ(FieldAs<FieldU32>(*list, "OBJC version").value(), 39u);
     EXPECT_EQ(list->auxFields.size(), 3u + 2 * 52 + 1);
 
     // Object 0's size word at 0xC, its head at 0x10 and its body at 0x34; every object takes
@@ -310,7 +311,7 @@ TEST(TemplateBINA_OBJC_CHAR, ASizeThatFitsNoRecordOfTheVariantIsRefused)
             << c.format << " " << c.size;
         // No object field and no end word, but the list header is still read.
         EXPECT_EQ(t->auxFields.size(), 3u) << c.format << " " << c.size;
-        EXPECT_EQ(dynamic_cast<TemplateBINA_OBJC&>(*t).version.value(), 39u) << c.format << " " << c.size;
+        EXPECT_EQ(FieldAs<FieldU32>(*t, "OBJC version").value(), 39u) << c.format << " " << c.size;
     }
 }
 
@@ -416,26 +417,35 @@ TEST(TemplateBINA_OBJC_CHAR, ASampleHasOneObjectOfEachVariantsRecordWithItsValue
         EXPECT_EQ(t->getRawDataSize(), 12 + 4 + recordSize + 4) << format;
     }
 
-    const auto& list = dynamic_cast<const TemplateBINA_OBJC_CHAR&>(*t);
-    EXPECT_EQ(FindAuxField(*t, "character flags [0]")->flagNames(), &list.characterFlags.names);
-    EXPECT_EQ(list.characterFlags.names.size(), 13u);
-    EXPECT_EQ(list.characterFlags.names.at(12), "no auto-drop");
-    EXPECT_EQ(list.characterFlags.values.at(12), 0x1000u);
-    struct Coded { const char* field; const IdNameMap* names; size_t size; const char* last; };
+    const IdNameMap* characterFlags = FindAuxField(*t, "character flags [0]")->flagNames();
+    const IdValueMap* characterMasks = FieldAs<FieldFlagSet32>(*t, "character flags [0]").valueMap();
+    ASSERT_NE(characterFlags, nullptr);
+    ASSERT_NE(characterMasks, nullptr);
+    EXPECT_EQ(characterFlags->size(), 13u);
+    EXPECT_EQ(characterFlags->at(12), "no auto-drop");
+    EXPECT_EQ(characterMasks->at(12), 0x1000u);
+    struct Coded { const char* field; size_t size; const char* last; };
     const Coded coded[] = {
-        {"job type [0]", &list.jobTypes.names, 5, "Team Battle"},
-        {"team [0]", &list.teams.names, 8, "Syndicate Accessory"},
-        {"initial alert [0]", &list.alertLevels.names, 5, "Combat"},
-        {"investigate alert [0]", &list.alertLevels.names, 5, "Combat"},
-        {"pursuit (strong, unseen) [0]", &list.pursuitModes.names, 8, "Glance"},
-        {"pursuit (weak, seen) [0]", &list.pursuitModes.names, 8, "Glance"},
-        {"pursuit (lost) [0]", &list.pursuitLostBehaviours.names, 3, "Find alarm"},
+        {"job type [0]", 5, "Team Battle"},
+        {"team [0]", 8, "Syndicate Accessory"},
+        {"initial alert [0]", 5, "Combat"},
+        {"investigate alert [0]", 5, "Combat"},
+        {"pursuit (strong, unseen) [0]", 8, "Glance"},
+        {"pursuit (weak, seen) [0]", 8, "Glance"},
+        {"pursuit (lost) [0]", 3, "Find alarm"},
     };
     for (const Coded& c : coded) {
-        EXPECT_EQ(FindAuxField(*t, c.field)->typeNames(), c.names) << c.field;
-        EXPECT_EQ(c.names->size(), c.size) << c.field;
-        EXPECT_EQ(c.names->rbegin()->second, c.last) << c.field;
+        const IdNameMap* names = FindAuxField(*t, c.field)->typeNames();
+        ASSERT_NE(names, nullptr) << c.field;
+        EXPECT_EQ(names->size(), c.size) << c.field;
+        EXPECT_EQ(names->rbegin()->second, c.last) << c.field;
     }
+    // The fields of one set share its maps, within a list and across lists.
+    EXPECT_EQ(FindAuxField(*t, "minimum alert [0]")->typeNames(), FindAuxField(*t, "initial alert [0]")->typeNames());
+    auto other = createTemplateBINA_OBJC_CHAR("<temp>", 0);
+    other->populateSample();
+    EXPECT_EQ(FindAuxField(*other, "team [0]")->typeNames(), FindAuxField(*t, "team [0]")->typeNames());
+    EXPECT_EQ(FindAuxField(*other, "character flags [0]")->flagNames(), characterFlags);
 
     // The factory's row knows the class, and the class is certified.
     const auto rows = GetFactoryTable(FactoryBINA_OBJC);

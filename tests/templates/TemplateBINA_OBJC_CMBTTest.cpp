@@ -4,6 +4,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "model/FactoryTables.h"
 #include "model/TemplateFactory.h"
 #include "support/CaptureStreams.h"
@@ -176,7 +177,7 @@ TEST(TemplateBINA_OBJC_CMBT, APC11LevelReadsTwoProfilesFromItsSeparateFile)
     const TemplateBINA_OBJC_CMBT& t = Profiles(opened);
     EXPECT_EQ(t.tagPath, "BINA/OBJC/CMBT");
     EXPECT_TRUE(t.certified);
-    EXPECT_EQ(t.version.value(), kListVersion);
+    EXPECT_EQ(FieldAs<FieldU32>(t, "OBJC version").value(), kListVersion);
 
     // The header, 33 fields per profile and the end word.
     EXPECT_EQ(t.auxFields.size(), 3u + 2 * 33 + 1);
@@ -312,8 +313,8 @@ TEST(TemplateBINA_OBJC_CMBT, ALastProfileOfAnotherSizeIsRefused)
         // No profile and no end word; the container and list headers are still read.
         EXPECT_EQ(t.auxFields.size(), 3u) << c.what;
         EXPECT_EQ(t.auxDataOffset.value(), 16u) << c.what;
-        EXPECT_EQ(t.subtypeTag.toString(), "OBJC") << c.what;
-        EXPECT_EQ(t.version.value(), kListVersion) << c.what;
+        EXPECT_EQ(FieldAs<FieldTag>(t, "BINA subtype tag").toString(), "OBJC") << c.what;
+        EXPECT_EQ(FieldAs<FieldU32>(t, "OBJC version").value(), kListVersion) << c.what;
     }
 }
 

@@ -455,10 +455,14 @@ TEST(TemplateBINA_OBJC_MELE, TheSampleHasOneProfileWithOneTechniqueAndOneMove)
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(*flags, (IdNameMap{{0, "interruptible"}, {1, "generous direction"}, {2, "fearless"}}));
 
-    const auto& melee = dynamic_cast<const TemplateBINA_OBJC_MELE&>(*t);
-    EXPECT_EQ(FindField(*t, "move [0][0]")->typeNames(), &melee.moveTypeNames);
-    ASSERT_EQ(melee.moveTypeNames.size(), 167u);
-    ASSERT_EQ(melee.moveTypeValues.size(), 167u);
+    const auto* move = dynamic_cast<const FieldTypeCode32*>(FindField(*t, "move [0][0]"));
+    ASSERT_NE(move, nullptr);
+    const IdNameMap* moveTypeNames = move->typeNames();
+    const IdValueMap* moveTypeValues = move->valueMap();
+    ASSERT_NE(moveTypeNames, nullptr);
+    ASSERT_NE(moveTypeValues, nullptr);
+    ASSERT_EQ(moveTypeNames->size(), 167u);
+    ASSERT_EQ(moveTypeValues->size(), 167u);
     // The first and last move of each category with its code.
     struct Type { int32_t id; uint32_t code; const char* name; };
     for (const Type& type : {Type{0, 0, "Attack: P"}, Type{83, 83, "Attack: JR-K"},
@@ -466,8 +470,8 @@ TEST(TemplateBINA_OBJC_MELE, TheSampleHasOneProfileWithOneTechniqueAndOneMove)
                              Type{104, Code(2, 0), "Maneuver: Advance"}, Type{117, Code(2, 13), "Maneuver: Barabbas Wave"},
                              Type{118, Code(3, 0), "Evade: Jump Forwards"}, Type{141, Code(3, 23), "Evade: Slide Right"},
                              Type{142, Code(4, 0), "Throw: P Front"}, Type{166, Code(4, 24), "Throw: Tackle"}}) {
-        EXPECT_EQ(melee.moveTypeNames.at(type.id), type.name) << type.id;
-        EXPECT_EQ(melee.moveTypeValues.at(type.id), type.code) << type.id;
+        EXPECT_EQ(moveTypeNames->at(type.id), type.name) << type.id;
+        EXPECT_EQ(moveTypeValues->at(type.id), type.code) << type.id;
     }
 
     // The catalogue sees the class as certified.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <iostream>
@@ -133,11 +134,6 @@ ByteArray WrittenRecord(Template& t, int variant)
             WriteNum(out, field->valueVariant(), field->byteSize());
     }
     return out;
-}
-
-uint32_t Word(const ByteArray& bytes, size_t at)
-{
-    return bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 | static_cast<uint32_t>(bytes.at(at + 3)) << 24;
 }
 
 } // namespace
@@ -342,12 +338,21 @@ TEST(TemplateONCC, LoaderReadsARetailRecord)
 TEST(TemplateONCC, AnAlpha6RecordConvertsToRetailThroughTheDefaultsOfItsMissingFields)
 {
     Record record(2456);
-    record.u32(40, FloatBits(1.5f))                     // shadow mystery 1
+    record.u32(12, FloatBits(1.25f))                    // jump gravity
+        .u32(40, FloatBits(1.5f))                       // shadow mystery 1
+        .u8(60, 7)                                      // unused jump 2
+        .u16(62, 0xEEEE)                                // padding 1, exported as zeros
+        .u16(88, 0x77)                                  // hypo regeneration rate
+        .u16(90, 0xDDDD)                                // padding 2, exported as zeros
         .u32(112, 0x5)                                  // AI behaviors
         .u16(462, 0x4321)                               // weapon 12 trigger pull max delay
         .u8(553, 0xAB)                                  // padding 5, exported as read
+        .u32(484, FloatBits(2.5f))                      // central vision distance
+        .text(556, "mod")                               // modifier name
+        .text(572, "Hit")                               // impact 1 name
         .u16(2390, 9)                                   // impact 14 type (runtime)
         .u32(2392, 0x101)                               // body geometry: instance 1, in use
+        .u32(2432, FloatBits(0.75f))                    // body size factor max
         .u32(2444, 0xDEADBEEF)                          // misc. mystery 1
         .u16(2448, 600)                                 // rate of fire (unused)
         .u8(2450, 1)                                    // misc. mystery 2
@@ -382,76 +387,6 @@ TEST(TemplateONCC, AnAlpha6RecordConvertsToRetailThroughTheDefaultsOfItsMissingF
     }
     EXPECT_EQ(t->targetFormatVersion, kPC10);
 
-    const Expected defaults[] = {
-        {"height for min shadow size", 12.0},
-        {"range for shadow max to mid size", 8.0},
-        {"max shadow size", 6.0},
-        {"mid shadow size", 4.5},
-        {"min shadow size", 3.0},
-        {"normal shadow transparency", 48},
-        {"fading shadow transparency", 48},
-        {"min chance for pain sound", 35},
-        {"max chance for pain sound", 90},
-        {"pain sound rampup probability", 15},
-        {"pain sound reset timer", 120},
-        {"pain sound min time", 35},
-        {"pain sound light max count", 1},
-        {"pain sound med max count", 2},
-        {"death sound chance", 100},
-        {"pain sound max volume damage threshold", 10},
-        {"pain sound med upgrade threshold", 12},
-        {"pain sound heavy upgrade threshold", 22},
-        {"sounds found (runtime)", 0},
-        {"pain sound min volume", 0.5},
-        {"light pain sound name", 0, "dizoro_hurt_light"},
-        {"med pain sound name", 0, "dizoro_hurt_medium"},
-        {"heavy pain sound name", 0, "dizoro_hurt_heavy"},
-        {"death pain sound name", 0, "dizoro_death"},
-        {"light pain sound impulse (runtime)", 0},
-        {"death pain sound impulse (runtime)", 0},
-        {"AI gunfire awareness delay", 15},
-        {"AI gunfire cover linger", 1.0},
-        {"AI gunfire priority", 1.0},
-        {"gun pickup chance", 55},
-        {"gun running pickup chance", 60},
-        {"taunt sound chance", 100},
-        {"alert sound chance", 0},
-        {"cower sound chance", 0},
-        {"superpunch sound chance", 100},
-        {"superkick sound chance", 100},
-        {"super3 sound chance", 0},
-        {"super4 sound chance", 0},
-        {"taunt sound name", 0, "c17_99_28dizoro"},
-        {"alert sound name", 0, ""},
-        {"superpunch sound name", 0, "c18_79_14dizoro"},
-        {"superkick sound name", 0, "c18_79_15dizoro"},
-        {"super4 sound name", 0, ""},
-        {"impact 15 name", 0, "Footstep_RunSprint"},
-        {"impact 15 type (runtime)", 65535},
-        {"damage resistance - normal", 0.0},
-        {"damage resistance - minor stun", 0.0},
-        {"damage resistance - major stun", 0.5},
-        {"damage resistance - minor knockdown", 0.25},
-        {"damage resistance - major knockdown", 0.0},
-        {"damage resistance - blownup", 0.0},
-        {"damage resistance - pickup", 0.0},
-        {"boss shield strength", 0.5},
-        {"death deletion delay", 0},
-        {"lefthanded", 0},
-        {"has overpower mode", 1},
-        {"has supershield", 0},
-        {"is knockdown immune", 0},
-        // Left as they were.
-        {"death particle name", 0, ""},
-        {"death particle class (runtime)", 0},
-        {"body geometry cache (runtime)", 0},
-        // Fields alpha 6 has keep their values and their defaults.
-        {"AI behaviors", 0},
-        {"rate of fire (unused)", 0},
-    };
-    for (const Expected& e : defaults)
-        EXPECT_TRUE(Holds(AsConst(FieldNamed(*t, e.name).defaultVariant()), e));
-
     // The shadow texture link only gets a target name; it stays unused.
     auto& shadow = FieldAs<FieldLink>(*t, "shadow texture");
     EXPECT_EQ(shadow.targetName(), "TXMPshadow1");
@@ -459,21 +394,72 @@ TEST(TemplateONCC, AnAlpha6RecordConvertsToRetailThroughTheDefaultsOfItsMissingF
     EXPECT_EQ(shadow.value(), 0u);
     EXPECT_EQ(shadow.defaultValue(), 0u);
 
-    // Written as a PC 1.0 record: the retail-only fields as their defaults, the others as read.
+    // Written as a PC 1.0 record: the fields alpha 6 has as they were read, at their retail
+    // offsets; the retail-only fields as the defaults the conversion gave them; the paddings
+    // that are not exported and the retail-only fields it left alone as zeros. Every byte of
+    // the record after "index" and "level" is compared.
     FieldAs<FieldLink>(*t, "body geometry").exportValue() = 0x201;
+    Record expected(3224);
+    expected.u32(12, FloatBits(1.25f))                  // jump gravity
+        .u32(44, FloatBits(12.0f))                      // height for min shadow size
+        .u32(48, FloatBits(8.0f))                       // range for shadow max to mid size
+        .u32(52, FloatBits(6.0f))                       // max shadow size
+        .u32(56, FloatBits(4.5f))                       // mid shadow size
+        .u32(60, FloatBits(3.0f))                       // min shadow size
+        .u16(64, 48)                                    // normal shadow transparency
+        .u16(66, 48)                                    // fading shadow transparency
+        .u8(72, 7)                                      // unused jump 2
+        .u16(100, 0x77)                                 // hypo regeneration rate
+        .u16(124, 35)                                   // min chance for pain sound
+        .u16(126, 90)                                   // max chance for pain sound
+        .u16(128, 15)                                   // pain sound rampup probability
+        .u16(130, 120)                                  // pain sound reset timer
+        .u16(132, 35)                                   // pain sound min time
+        .u16(134, 1)                                    // pain sound light max count
+        .u16(136, 2)                                    // pain sound med max count
+        .u16(138, 100)                                  // death sound chance
+        .u16(140, 10)                                   // pain sound max volume damage threshold
+        .u16(142, 12)                                   // pain sound med upgrade threshold
+        .u16(144, 22)                                   // pain sound heavy upgrade threshold
+        .u32(148, FloatBits(0.5f))                      // pain sound min volume
+        .text(152, "dizoro_hurt_light")
+        .text(184, "dizoro_hurt_medium")
+        .text(216, "dizoro_hurt_heavy")
+        .text(248, "dizoro_death")
+        .u32(296, 0x5)                                  // AI behaviors
+        .u32(308, 15)                                   // AI gunfire awareness delay
+        .u32(312, FloatBits(1.0f))                      // AI gunfire cover linger
+        .u32(316, FloatBits(1.0f))                      // AI gunfire priority
+        .u16(658, 0x4321)                               // weapon 12 trigger pull max delay
+        .u32(676, 55)                                   // gun pickup chance
+        .u32(680, 60)                                   // gun running pickup chance
+        .u8(688, 100)                                   // taunt sound chance
+        .u8(694, 100)                                   // superpunch sound chance
+        .u8(695, 100)                                   // superkick sound chance
+        .text(700, "c17_99_28dizoro")                   // taunt sound name
+        .text(892, "c18_79_14dizoro")                   // superpunch sound name
+        .text(924, "c18_79_15dizoro")                   // superkick sound name
+        .u32(1020, FloatBits(2.5f))                     // central vision distance
+        .u8(1089, 0xAB)                                 // padding 5
+        .text(1092, "mod")                              // modifier name
+        .text(1108, "Hit")                              // impact 1 name
+        .u16(2926, 9)                                   // impact 14 type (runtime)
+        .text(2928, "Footstep_RunSprint")               // impact 15 name
+        .u16(3056, 0xFFFF)                              // impact 15 type (runtime)
+        .u32(3132, 0x201)                               // body geometry, in use
+        .u32(3172, FloatBits(0.75f))                    // body size factor max
+        .u32(3184, FloatBits(0.5f))                     // damage resistance - major stun
+        .u32(3188, FloatBits(0.25f))                    // damage resistance - minor knockdown
+        .u32(3204, FloatBits(0.5f))                     // boss shield strength
+        .u16(3216, 600)                                 // rate of fire (unused)
+        .u8(3221, 1);                                   // has overpower mode
     const ByteArray written = WrittenRecord(*t, kPC10);
     ASSERT_EQ(written.size(), 3224u);
-    EXPECT_EQ(Word(written, 40), 0u);                        // shadow texture, unused
-    EXPECT_EQ(Word(written, 44), FloatBits(12.0f));          // height for min shadow size
-    EXPECT_EQ(std::string(written.begin() + 152, written.begin() + 170), std::string("dizoro_hurt_light\0", 18));
-    EXPECT_EQ(Word(written, 296), 5u);                       // AI behaviors
-    EXPECT_EQ(written.at(658) | written.at(659) << 8, 0x4321); // weapon 12 trigger pull max delay
-    EXPECT_EQ(written.at(1089), 0xAB);                       // padding 5
-    EXPECT_EQ(written.at(3056) | written.at(3057) << 8, 0xFFFF); // impact 15 type (runtime)
-    EXPECT_EQ(ByteArray(written.begin() + 3060, written.begin() + 3124), ByteArray(64, 0)); // death particle name
-    EXPECT_EQ(Word(written, 3132), 0x201u);                  // body geometry, in use
-    EXPECT_EQ(written.at(3216) | written.at(3217) << 8, 600); // rate of fire (unused)
-    EXPECT_EQ(written.at(3221), 1);                          // has overpower mode
+    const ByteArray afterHeader(written.begin() + 8, written.end());
+    const ByteArray expectedAfterHeader(expected.bytes.data.begin(), expected.bytes.data.begin() + (3224 - 8));
+    const auto differ = std::mismatch(afterHeader.begin(), afterHeader.end(), expectedAfterHeader.begin());
+    EXPECT_EQ(differ.first, afterHeader.end()) << "first difference at retail offset "
+                                               << (differ.first - afterHeader.begin()) + 8;
 
     // A second conversion to the same variant changes nothing more.
     FieldAs<FieldU16>(*t, "impact 15 type (runtime)").defaultValue() = 3;
