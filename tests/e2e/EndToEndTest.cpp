@@ -229,7 +229,7 @@ TEST(EndToEnd, InstanceExport)
     body.u32(0).u16(19).u16(0).zeros(64).zeros(12).u32(0).u32(0).u32(0);
     otherSet.zeros(20);
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSmain", 0, bodySet.data},
         {"TRCM", "", kUnnamed, body.data},
@@ -323,7 +323,7 @@ TEST(EndToEnd, InstanceNamesThatWindowsRefusesAreExportedAndReadBack)
         {"TRBSspace ", "TRBSspace%20", "TRBSspace%20"},
     };
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     for (const Name& name : names)
         level.instances.push_back({"TRBS", name.instance, 0, FixtureBytes(20, 0)});
     const std::string base = files.folder() + "/odd";

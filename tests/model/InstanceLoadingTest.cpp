@@ -57,7 +57,7 @@ FixtureBytes Words(std::initializer_list<uint32_t> words)
 TEST(InstanceLoading, EveryDescriptorGetsATemplateInDescriptorOrder)
 {
     GameDataFixture fixture;
-    fixture.variant = Variant::kPC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"ABNA", "ABNAfirst", 0, {1, 2, 3, 4}},
         {"TXMP", "", kUnnamed, {5, 6}},
@@ -110,7 +110,7 @@ TEST(InstanceLoading, PacketStartsAtMostEightBytesBeforeTheDataOffset)
     // A data offset of 3 keeps only 3 bytes of header before it: the packet starts at the data
     // block itself, on the first instance's header.
     GameDataFixture fixture;
-    fixture.variant = Variant::kPC10;
+    fixture.variant = kPC10;
     fixture.instances = {{"ABNA", "first", 0, {0xA1, 0xA2, 0xA3, 0xA4}}, {"ABNA", "second", 0, {0xB1, 0xB2}}};
     FixtureLayout layout;
     Bytes bytes;
@@ -138,7 +138,7 @@ TEST(InstanceLoading, BadPacketsStopTheStage)
     };
     for (const Case& c : cases) {
         GameDataFixture fixture;
-        fixture.variant = Variant::kPC10;
+        fixture.variant = kPC10;
         fixture.instances = {{"ABNA", "first", 0, {1}}, {"ABNA", "second", 0, {2}}, {"ABNA", "third", 0, {3}}};
         FixtureLayout layout;
         Bytes bytes;
@@ -206,8 +206,8 @@ TEST(InstanceLoading, BinaTagPathsComeFromTheSubTagInTheRightPool)
     const FixtureBytes pool = BinaPool(parts, 200);
 
     struct Case { const char* what; Variant variant; bool inSep; };
-    for (const Case& c : {Case{"PC 1.1 reads the separate file", Variant::kPC11, true},
-                          Case{"PC 1.0 reads the raw file", Variant::kPC10, false}}) {
+    for (const Case& c : {Case{"PC 1.1 reads the separate file", kPC11, true},
+                          Case{"PC 1.0 reads the raw file", kPC10, false}}) {
         TempFolder temp;
         const FixtureBytes level = BinaFixture(c.variant, parts).build();
         const std::string path = c.inSep ? WriteLevel(temp, "level", level, {0}, pool) : WriteLevel(temp, "level", level, pool);
@@ -222,7 +222,7 @@ TEST(InstanceLoading, BinaTagPathsComeFromTheSubTagInTheRightPool)
 
 TEST(InstanceLoading, BinaInAnInstanceFileReadsItsSubTagFromTheAuxBlock)
 {
-    GameDataFixture fixture = BinaFixture(Variant::kPC10, {{16, "OBJC", 20, "CMBT"}});
+    GameDataFixture fixture = BinaFixture(kPC10, {{16, "OBJC", 20, "CMBT"}});
     fixture.withAux = true;
     fixture.aux = BinaPool({{16, "OBJC", 20, "CMBT"}}, 64);
     TempFolder temp;
@@ -247,7 +247,7 @@ TEST(InstanceLoading, APlayStation2LevelKeepsOnlyItsPaletteAndSoundTable)
     TempFolder temp;
     const std::string disc = temp.file("disc");
     GameDataFixture fixture;
-    fixture.variant = Variant::kPS2;
+    fixture.variant = kPS2;
     fixture.instances = {{"ABNA", "thing", 0, {1, 2}}};
     WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw", {1}),
                            DiscFile("level13_Final", "sep", {2}), DiscFile("level13_palette", "pal", {7, 8, 9})});
@@ -309,9 +309,9 @@ TEST(InstanceLoading, ALevelAsDenseAsTheGamesOwnLoadsFarInsideItsBudget)
                 raw.u8(1);
         }
     GameDataFixture fixture;
-    fixture.variant = Variant::kPC10;
+    fixture.variant = kPC10;
     fixture.instances = {{"IDXA", "IDXAstrips", 0, indexData.data},
-                         {"TRAM", "TRAMdense", 0, AnimationPacket(Variant::kPC10, header)}};
+                         {"TRAM", "TRAMdense", 0, AnimationPacket(kPC10, header)}};
     fixture.templates = {{0x2708F, "IDXA", 1}, {kTRAMChecksumRetail, "TRAM", 1}};
     TempFolder temp;
     const Loaded loaded = Load(WriteLevel(temp, "dense", fixture.build(), raw.data));

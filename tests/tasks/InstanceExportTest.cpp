@@ -177,7 +177,7 @@ protected:
 TEST_F(InstanceExport, ANamedInstanceWithoutLinksOrAuxData)
 {
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {{"AKEV", "AKEVbrick", 0, FixtureBytes(24, 0x11)}};
     const std::string path = writeLevel(level);
 
@@ -201,7 +201,7 @@ TEST_F(InstanceExport, LinkedInstancesGetTheIDsOfTheWrittenFile)
 {
     // The body set links to an unnamed body, to a named one, and to the unnamed one again.
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSmain", 0, BodySet({1, 2, 1, kNoLink, kNoLink})},
         {"TRCM", "", kUnnamed, Body(19, {kNoLink, kNoLink, kNoLink})},
@@ -233,7 +233,7 @@ TEST_F(InstanceExport, LinkedInstancesGetTheIDsOfTheWrittenFile)
 TEST_F(InstanceExport, AnUnnamedMainInstanceHasNoName)
 {
     GameDataFixture level;
-    level.variant = Variant::kPC10;
+    level.variant = kPC10;
     level.instances = {
         {"AKEV", "AKEVgeometry", 0, FixtureBytes(8, 0x44)},
         {"TRCM", "", kUnnamed, Body(3, {0, kNoLink, kNoLink})},
@@ -262,7 +262,7 @@ TEST_F(InstanceExport, TheLinkWalkFollowsUnnamedInstancesAndTheTargetsOfTheFirst
     // 7, 8, 10, 11, 12: unnamed bodies without links
     const std::array<int, 3> none = {kNoLink, kNoLink, kNoLink};
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSfirst", 0, BodySet({9, kNoLink, kNoLink, kNoLink, kNoLink})},
         {"TRBS", "TRBSmain", 0, BodySet({2, 3, kNoLink, kNoLink, kNoLink})},
@@ -309,7 +309,7 @@ TEST_F(InstanceExport, TheLinkWalkFollowsUnnamedInstancesAndTheTargetsOfTheFirst
 TEST_F(InstanceExport, LinksInCyclesEndTheWalk)
 {
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSmain", 0, BodySet({1, 0, kNoLink, kNoLink, kNoLink})},
         {"TRCM", "", kUnnamed, Body(1, {2, 1, 0})},
@@ -331,7 +331,7 @@ TEST_F(InstanceExport, ALongChainOfUnnamedInstances)
     // Every link one step deeper: the walk keeps no frame of the machine's stack per step.
     constexpr int kChain = 40000;
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances.push_back({"TRBS", "TRBSmain", 0, BodySet({1, kNoLink, kNoLink, kNoLink, kNoLink})});
     for (int i = 1; i <= kChain; ++i)
         level.instances.push_back({"TRCM", "", kUnnamed, Body(1, {i < kChain ? i + 1 : kNoLink, kNoLink, kNoLink})});
@@ -359,7 +359,7 @@ TEST_F(InstanceExport, AuxDataOfSeveralInstancesFollowsTheData)
     Bytes raw;
     raw.zeros(32).tag("PAR3").append(FixtureBytes(6, 0xA1)).zeros(96 - 42).tag("PAR3").append(FixtureBytes(41, 0xA2));
     GameDataFixture level;
-    level.variant = Variant::kPC10;
+    level.variant = kPC10;
     level.instances = {
         {"TRBS", "TRBSmain", 0, BodySet({1, 2, kNoLink, kNoLink, kNoLink})},
         {"BINA", "", kUnnamed, Bytes().u32(10).u32(32).data},
@@ -402,7 +402,7 @@ TEST_F(InstanceExport, ATexturesPixelsFollowTheAuxPadding)
     Bytes sep;
     sep.zeros(16).append(pixels);
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {{"TXMP", "TXMPbrick", 0, record.data}};
     const Run run = exportFrom(writeLevel(level, {0}, sep.data), NameFilter("TXMPbrick"));
     EXPECT_EQ(run.err, "");
@@ -430,15 +430,15 @@ TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
         uint32_t mainSize; // the written record's
     };
     const Case cases[] = {
-        {Variant::kMacB4, kPC11Checksum, 3, 24},
-        {Variant::kPC11, kPC11Checksum, 3, 24},
-        {Variant::kPC10, kPC10Checksum, 1, 72},
+        {kMacB4, kPC11Checksum, 3, 24},
+        {kPC11, kPC11Checksum, 3, 24},
+        {kPC10, kPC10Checksum, 1, 72},
     };
     setOverwritePolicy(OverwritePolicy::Overwrite);
     for (const Case& c : cases) {
         // The sample bytes 15 16 17 lie at 5 in the raw file.
         Bytes record;
-        if (c.variant == Variant::kPC10)
+        if (c.variant == kPC10)
             record.u32(0x8).u16(2).u16(2).u32(22050).u32(22311).u16(1024).u16(4).u16(32).u16(2036).u16(7).zeros(28)
                 .u16(90).u32(3).u32(5);
         else
@@ -461,7 +461,7 @@ TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
         EXPECT_EQ(sound.getMainSize(), c.mainSize);
         ASSERT_NE(dynamic_cast<const TemplateSNDD*>(&sound), nullptr);
         EXPECT_EQ(static_cast<const TemplateSNDD&>(sound).soundDataBlob.value(), (ByteArray{0x15, 0x16, 0x17}));
-        if (c.variant == Variant::kMacB4) {
+        if (c.variant == kMacB4) {
             // The record at 128, the sample bytes 32 bytes into the aux block at 160.
             Bytes data;
             data.u32(1).u32(0).u32(3).u16(45).u16(0xBBAA).u32(3).u32(32);
@@ -520,7 +520,7 @@ FixtureBytes TextureRecord(Variant variant, uint32_t rawOffset, uint32_t sepOffs
 {
     Bytes record;
     record.zeros(128).u32(0).u16(2).u16(2).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
-    record.u32(rawOffset).u32(sepOffset).zeros(variant == Variant::kPC10 ? 8 : 12);
+    record.u32(rawOffset).u32(sepOffset).zeros(variant == kPC10 ? 8 : 12);
     return record.data;
 }
 
@@ -528,7 +528,7 @@ FixtureBytes TextureRecord(Variant variant, uint32_t rawOffset, uint32_t sepOffs
 FixtureBytes SoundPacket(Variant variant, uint32_t size, uint32_t offset)
 {
     Bytes record;
-    if (variant == Variant::kPC10)
+    if (variant == kPC10)
         record.u32(0x8).u16(2).u16(2).u32(22050).u32(22311).u16(1024).u16(4).u16(32).u16(2036).u16(7).zeros(28)
             .u16(90).u32(size).u32(offset);
     else
@@ -572,26 +572,26 @@ TEST_F(InstanceExport, RawDataComesBackWholeWhereverItStartedInTheSource)
     const FixtureBytes characters = CharacterList();
     const auto size = [](const FixtureBytes& bytes) { return static_cast<uint32_t>(bytes.size()); };
     FixtureBytes animationAtZero, animationAt16;
-    const FixtureBytes animationPacketAtZero = SmallAnimationPacket(Variant::kPC11, true, animationAtZero);
-    const FixtureBytes animationPacketAt16 = SmallAnimationPacket(Variant::kPC10, false, animationAt16);
+    const FixtureBytes animationPacketAtZero = SmallAnimationPacket(kPC11, true, animationAtZero);
+    const FixtureBytes animationPacketAt16 = SmallAnimationPacket(kPC10, false, animationAt16);
     const Case cases[] = {
-        {"PC 1.0 sound at 0", Variant::kPC10, "SNDD", SoundPacket(Variant::kPC10, 5, 0), samples, {0}},
-        {"Mac sound at 0", Variant::kMacB4, "SNDD", SoundPacket(Variant::kMacB4, 5, 0), samples, {0}},
-        {"PC 1.1 sound at 3", Variant::kPC11, "SNDD", SoundPacket(Variant::kPC11, 5, 3), Prefixed(3, samples), {0}},
-        {"PC 1.1 texture at 0 of the separate file", Variant::kPC11, "TXMP", TextureRecord(Variant::kPC11, 0, 0), {0},
+        {"PC 1.0 sound at 0", kPC10, "SNDD", SoundPacket(kPC10, 5, 0), samples, {0}},
+        {"Mac sound at 0", kMacB4, "SNDD", SoundPacket(kMacB4, 5, 0), samples, {0}},
+        {"PC 1.1 sound at 3", kPC11, "SNDD", SoundPacket(kPC11, 5, 3), Prefixed(3, samples), {0}},
+        {"PC 1.1 texture at 0 of the separate file", kPC11, "TXMP", TextureRecord(kPC11, 0, 0), {0},
          pixels},
-        {"PC 1.0 texture at 16 of the raw file", Variant::kPC10, "TXMP", TextureRecord(Variant::kPC10, 16, 0),
+        {"PC 1.0 texture at 16 of the raw file", kPC10, "TXMP", TextureRecord(kPC10, 16, 0),
          Prefixed(16, pixels), {0}},
-        {"PC 1.0 particle class at 0", Variant::kPC10, "BINA", Bytes().u32(size(particle)).u32(0).data, particle, {0}},
-        {"PC 1.1 particle class at 0 of the separate file", Variant::kPC11, "BINA",
+        {"PC 1.0 particle class at 0", kPC10, "BINA", Bytes().u32(size(particle)).u32(0).data, particle, {0}},
+        {"PC 1.1 particle class at 0 of the separate file", kPC11, "BINA",
          Bytes().u32(size(particle)).u32(0).data, {0}, particle},
-        {"PC 1.0 character list at 0", Variant::kPC10, "BINA", Bytes().u32(size(characters)).u32(0).data, characters,
+        {"PC 1.0 character list at 0", kPC10, "BINA", Bytes().u32(size(characters)).u32(0).data, characters,
          {0}},
-        {"PC 1.1 character list at 32 of the separate file", Variant::kPC11, "BINA",
+        {"PC 1.1 character list at 32 of the separate file", kPC11, "BINA",
          Bytes().u32(size(characters)).u32(32).data, {0}, Prefixed(32, characters)},
-        {"PC 1.1 animation whose height track is at 0", Variant::kPC11, "TRAM", animationPacketAtZero, animationAtZero,
+        {"PC 1.1 animation whose height track is at 0", kPC11, "TRAM", animationPacketAtZero, animationAtZero,
          {0}, kTRAMChecksumRetail},
-        {"PC 1.0 animation at 16", Variant::kPC10, "TRAM", animationPacketAt16, animationAt16, {0},
+        {"PC 1.0 animation at 16", kPC10, "TRAM", animationPacketAt16, animationAt16, {0},
          kTRAMChecksumRetail},
     };
     setOverwritePolicy(OverwritePolicy::Overwrite);
@@ -624,7 +624,7 @@ TEST_F(InstanceExport, AnAlpha6CharacterClassIsWrittenInTheRetailRecord)
     for (size_t i = 0; i < record.size(); ++i)
         record[i] = static_cast<uint8_t>(2 * i + 2);
     GameDataFixture level;
-    level.variant = Variant::kWinA6;
+    level.variant = kWinA6;
     level.instances = {{"ONCC", "ONCCkonoko", 0, record}};
     const std::string path = writeLevel(level);
     const Run run = exportFrom(path, NameFilter("ONCCkonoko"));
@@ -667,7 +667,7 @@ TEST_F(InstanceExport, AnAlpha6CharacterClassIsWrittenInTheRetailRecord)
 TEST_F(InstanceExport, WhatIsNotExportedAndWhy)
 {
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {
         {"TXMP", "TXMPlater", kPlaceholder, {}},
         {"TRBS", "TRBSlost", 0, BodySet({99, kNoLink, kNoLink, kNoLink, kNoLink})},
@@ -709,7 +709,7 @@ TEST_F(InstanceExport, AFileAboveTheSizeLimitIsNotWritten)
     // Two unnamed blocks of 6,000,000 bytes make the first file 12,000,264 bytes long; the
     // export goes on with the next instance.
     GameDataFixture level;
-    level.variant = Variant::kPC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSbig", 0, BodySet({1, 2, kNoLink, kNoLink, kNoLink})},
         {"AKEV", "", kUnnamed, FixtureBytes(6000000, 0x5A)},
@@ -748,7 +748,7 @@ FixtureBytes Alpha6Animation(uint16_t frames, int target, FixtureBytes& raw)
     base.zeros(382 - 8);
     if (target != kNoLink)
         base.putU32(60 - 8, static_cast<uint32_t>(target) << 8 | 1);
-    return AnimationPacket(Variant::kWinA6, h, base);
+    return AnimationPacket(kWinA6, h, base);
 }
 
 } // namespace
@@ -762,7 +762,7 @@ TEST_F(InstanceExport, AnInstanceThatCannotBeConvertedIsNotWritten)
     FixtureBytes raw;
     const FixtureBytes big = Alpha6Animation(520, kNoLink, raw);
     GameDataFixture level;
-    level.variant = Variant::kWinA6;
+    level.variant = kWinA6;
     level.templates = {{kTRAMChecksumAlpha6, "TRAM", 4}};
     // The big one alone; a small one linking to nothing; one linking to an unnamed big one.
     FixtureBytes unused;
@@ -805,7 +805,7 @@ TEST_F(InstanceExport, ATextureThatCannotBeConvertedIsNotWritten)
     record.zeros(128).u32(0).u16(1).u16(1).u32(0).u32(static_cast<uint32_t>(TextureFormat::RGB555)).u32(0).u32(0);
     record.u32(0).u32(0x10).zeros(12);
     GameDataFixture level;
-    level.variant = Variant::kPS2;
+    level.variant = kPS2;
     level.instances = {{"TXMP", "TXMPodd", 0, record.data}};
     const std::string disc = temp.file("disc");
     WriteDiscFolder(disc, {
@@ -827,7 +827,7 @@ TEST_F(InstanceExport, ATextureThatCannotBeConvertedIsNotWritten)
 TEST_F(InstanceExport, PlayStation2SoundsAreSkipped)
 {
     GameDataFixture level;
-    level.variant = Variant::kPS2;
+    level.variant = kPS2;
     level.instances = {
         {"SNDD", "SNDDps2", 0, Bytes().u32(0).u16(1).u16(7).u32(3).u32(0).data},
         {"AKEV", "AKEVps2", 0, FixtureBytes(24, 0x11)},

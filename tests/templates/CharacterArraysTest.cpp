@@ -331,7 +331,7 @@ TEST(CharacterArrays, LoadFromAMacBeta4LevelWithTheVariantLinksResolved)
     Impact(impacts, "Punch", "Impact_Punch", "Heavy", 3, 9);
 
     GameDataFixture fixture;
-    fixture.variant = Variant::kMacB4;
+    fixture.variant = kMacB4;
     fixture.instances = {
         {"ONCV", "ONCVninja", 0, variant.data},
         {"ONCV", "ONCVthug", 0, baseVariant.data},
@@ -399,7 +399,7 @@ TEST(CharacterArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
     Impact(impacts, "Punch", "Impact_Punch", "Heavy", 3, 9);
 
     GameDataFixture fixture;
-    fixture.variant = Variant::kPC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"ONCP", "ONCPgreedy", 0, particles.data},
         {"ONIA", "ONIAshort", 0, impacts.data},

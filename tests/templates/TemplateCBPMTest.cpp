@@ -93,7 +93,7 @@ TEST(TemplateCBPM, LinksResolveToTheirMaterialsThroughTheLoaderInEveryVariant)
     data.zeros(4 * 17);
     data.link(2);
 
-    for (Variant variant : {Variant::kWinA6, Variant::kPC10, Variant::kMacB4, Variant::kPC11, Variant::kPS2}) {
+    for (Variant variant : {kWinA6, kPC10, kMacB4, kPC11, kPS2}) {
         const int formatVersion = static_cast<int>(variant);
         GameDataFixture fixture;
         fixture.variant = variant;

@@ -80,7 +80,7 @@ TEST(TemplateLoadBudget, WithoutRoomATemplateMakesNoneOfItsLargeParts)
     indexes.zeros(20).u32(100).zeros(400);
     const Case cases[] = {
         {"animation raw-data sections", [] { return createTemplateTRAM("TRAMsmall", 1); },
-         AnimationPacket(Variant::kPC10, animation.header), animation.raw.data,
+         AnimationPacket(kPC10, animation.header), animation.raw.data,
          [](const Template& t) { return t.auxFields.size(); }},
         {"characters", [] { return createTemplateBINA_OBJC_CHAR("characters", 1); }, ContainerPacket(characters),
          characters, PlacedObjectFields},

@@ -283,7 +283,7 @@ TEST(TemplateONCC, LoaderReadsARetailRecord)
     // A PC 1.0 record, and a Mac beta 4 one accepted under the alpha 6 checksum but laid out
     // as retail.
     struct Case { Variant variant; int format; uint64_t checksum; };
-    for (const Case& c : {Case{Variant::kPC10, kPC10, 0x4A5AAC759EF}, Case{Variant::kMacB4, kMacB4, 0x3647ABD0BF1}}) {
+    for (const Case& c : {Case{kPC10, kPC10, 0x4A5AAC759EF}, Case{kMacB4, kMacB4, 0x3647ABD0BF1}}) {
         Record record(3224);
         record.u32(12, FloatBits(0.5f))                 // jump gravity
             .u32(40, 0)                                 // shadow texture, unused
@@ -358,7 +358,7 @@ TEST(TemplateONCC, AnAlpha6RecordConvertsToRetailThroughTheDefaultsOfItsMissingF
         .u8(2450, 1)                                    // misc. mystery 2
         .text(2451, "\x01\x02\x03\x04\x05");           // padding (alpha 6)
     TempFolder temp;
-    const OpenedGameData opened = OpenGameData(WriteCharacterLevel(temp, Variant::kWinA6, 0x3647ABD0BF1, record), 9);
+    const OpenedGameData opened = OpenGameData(WriteCharacterLevel(temp, kWinA6, 0x3647ABD0BF1, record), 9);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     EXPECT_EQ(opened.err, "");
     auto* t = dynamic_cast<TemplateONCC*>(opened.data->instances().at(0).get());

@@ -178,7 +178,7 @@ TEST(TemplateSNDD, AWindowsSoundReadsItsWaveHeaderAndItsSamplesFromTheRawFile)
     raw.insert(raw.end(), samples.begin(), samples.end());
 
     GameDataFixture fixture;
-    fixture.variant = Variant::kPC10;
+    fixture.variant = kPC10;
     fixture.instances = {{"SNDD", "SNDDwave", 0, WindowsSound(6, 4)}};
     fixture.templates = {{0x370578, "SNDD", 1}};
     TempFolder temp;
@@ -225,7 +225,7 @@ TEST(TemplateSNDD, AWindowsSoundReadsItsWaveHeaderAndItsSamplesFromTheRawFile)
 
 TEST(TemplateSNDD, MacAndPC11SoundsKeepTheirPaddingAndReadTheRawFileNotTheSeparateOne)
 {
-    for (const Variant variant : {Variant::kMacB4, Variant::kPC11}) {
+    for (const Variant variant : {kMacB4, kPC11}) {
         const FixtureBytes raw = Sequence(8, 0x10);
         GameDataFixture fixture;
         fixture.variant = variant;
@@ -254,7 +254,7 @@ TEST(TemplateSNDD, SampleDataPastTheEndOfTheRawFileIsReportedAndNotRead)
     // one with no sample data at all.
     const FixtureBytes raw = Sequence(8, 0x60);
     GameDataFixture fixture;
-    fixture.variant = Variant::kPC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"SNDD", "SNDDwhole", 0, ShortSound(0, 1, 0, 3, 5)},
         {"SNDD", "SNDDoneOver", 0, ShortSound(0, 1, 0, 4, 5)},
@@ -315,7 +315,7 @@ struct PS2Disc {
             const FixtureBytes& soundRaw, const FixtureBytes& soundSep)
     {
         GameDataFixture fixture;
-        fixture.variant = Variant::kPS2;
+        fixture.variant = kPS2;
         fixture.instances = sounds;
         fixture.templates = {{0x411EB, "SNDD", static_cast<uint32_t>(sounds.size())}};
         WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw"),

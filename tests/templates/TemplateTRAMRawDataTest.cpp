@@ -33,8 +33,8 @@ std::vector<std::pair<std::string, std::string>> RawPartNames(const Template& t)
 
 TEST(TemplateTRAMRawData, ASmallAnimationLoadsFromTheRawFileInARetailAndAnAlpha6Level)
 {
-    for (Variant variant : {Variant::kPC10, Variant::kWinA6}) {
-        const bool alpha6 = variant == Variant::kWinA6;
+    for (Variant variant : {kPC10, kWinA6}) {
+        const bool alpha6 = variant == kWinA6;
         const SmallAnimation small = MakeSmallAnimation(alpha6);
         GameDataFixture fixture;
         fixture.variant = variant;
