@@ -21,11 +21,3 @@ CommandCallbacks buildCommandCallbacks(FrontEndState& state)
     steps.emplace_back([&state] { return runTask(state); });
     return steps;
 }
-
-bool runCommand(const CommandCallbacks& callbacks)
-{
-    for (const auto& step : callbacks)
-        if (!step())
-            return false;
-    return true;
-}
