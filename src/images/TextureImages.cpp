@@ -15,7 +15,7 @@ void TemplateTXMP::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {
     const int32_t s = std::max(scale, 1);
-    if (kind == kWezTermTerminal || kind == kNoInlineImages) {
+    if (kind == kWezTerm || kind == kNoInlineImages) {
         const std::optional<TextureAnimation> animation = FindTextureAnimation(*this, instances);
         if (animation && displayAnimatedFrames(animation->frames, animation->width, animation->height,
                                                animation->delayMs, kind, s, instanceName))

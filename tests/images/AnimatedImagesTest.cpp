@@ -123,7 +123,7 @@ TEST_F(AnimatedImages, AnAnimationInstanceWithoutFramesShowsAndWritesNothing)
     RecordingRunner runner;
     CaptureStreams capture;
     EXPECT_FALSE(animation(8).exportToPNG(out.path(), "TXANempty", instances()));
-    animation(8).displayViaTerminal(kWezTermTerminal, 1, instances());
+    animation(8).displayViaTerminal(kWezTerm, 1, instances());
     EXPECT_EQ(capture.out(), "");
     EXPECT_EQ(capture.err(), "Error: No valid texture frames found for TXAN instance \"TXANempty\".\n"
                              "Error: No valid texture frames found for TXAN instance \"TXANempty\".\n");
@@ -160,13 +160,13 @@ TEST_F(AnimatedImages, WhatCannotBeAnimatedIsShownAsAStillImage)
         ByteArray pixels;    // of the image shown, at its own size
     };
     const Case cases[] = {
-        {"a texture whose second frame fails", [&] { texture(0).displayViaTerminal(kWezTermTerminal, 1, instances()); },
+        {"a texture whose second frame fails", [&] { texture(0).displayViaTerminal(kWezTerm, 1, instances()); },
          kBrokenSecondFrame, "2px", kFirst},
         // Its one frame is a texture with an animation of its own, shown still all the same.
         {"an animation instance with one frame",
-         [&] { animation(5).displayViaTerminal(kWezTermTerminal, 3, instances()); },
+         [&] { animation(5).displayViaTerminal(kWezTerm, 3, instances()); },
          "Error: displayViaTerminal()" + kNotATexture, "6px", kFirst},
-        {"an animation instance whose frames are shown", [&] { animation(2).displayViaTerminal(kWezTermTerminal, 2, instances()); },
+        {"an animation instance whose frames are shown", [&] { animation(2).displayViaTerminal(kWezTerm, 2, instances()); },
          "", "4px", {}},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,7 @@ TEST_F(AnimatedImages, TheTasksHandAnimationInstancesToTheirOperations)
     filter.name = "TXANfire";
     {
         CaptureStreams capture;
-        GameDataManager manager(kWezTermTerminal, 1);
+        GameDataManager manager(kWezTerm, 1);
         manager.openFile(path, 9);
         manager.performTask(out.path(), "", TaskId::ExportPng, filter, ListSettings{});
         EXPECT_TRUE(capture.out().ends_with("Exporting graphics from level.dat.\nNote: exporting TXAN \"TXANfire\" "
@@ -212,7 +212,7 @@ TEST_F(AnimatedImages, TheTasksHandAnimationInstancesToTheirOperations)
         const DisplayTemporaryFolder temporary;
         RecordingRunner runner;
         CaptureStreams capture;
-        GameDataManager manager(kWezTermTerminal, 1);
+        GameDataManager manager(kWezTerm, 1);
         manager.openFile(path, 9);
         manager.performTask("", "", TaskId::Display, filter, ListSettings{});
         EXPECT_TRUE(capture.out().ends_with("Displaying instance(s) from level.dat.\n")) << capture.out();
