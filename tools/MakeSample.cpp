@@ -115,7 +115,7 @@ FixtureBytes TextureData(const SampleTexture& texture, uint32_t rawOffset)
 GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sample)
 {
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances.reserve(instanceCount);
     const uint64_t mixed = instanceCount - 1;
     uint64_t textureCount = 0;

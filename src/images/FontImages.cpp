@@ -6,13 +6,12 @@
 #include "images/ImageDisplay.h"
 #include "images/PngExport.h"
 #include "images/PngWriter.h"
+#include "model/Variant.h"
 #include "support/Messages.h"
 
 #include <iostream>
 
 namespace {
-
-constexpr int kWindowsAlpha6 = 0;
 
 // The font a family's link names: a link in use to an instance of the file that is a font.
 const TemplateTSFT* LinkedFont(const FieldLink& link, const std::vector<std::unique_ptr<Template>>& instances)
@@ -56,7 +55,7 @@ bool TemplateTSFT::exportToPNG(const std::string& destination, const std::string
 std::vector<const FieldLink*> TemplateTSFF::fontLinks() const
 {
     std::vector<const FieldLink*> links;
-    if (formatVersion == kWindowsAlpha6) {
+    if (formatVersion == kWinA6) {
         links = {&font1, &font2, &font3};
     } else {
         links.reserve(fonts.size());

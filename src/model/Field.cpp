@@ -1,11 +1,12 @@
 #include "model/Field.h"
 
 #include "model/FieldFilter.h"
+#include "model/Variant.h"
 
 #include <utility>
 
 namespace {
-bool IsVariant(int32_t variant) { return variant >= 0 && variant <= 4; }
+bool IsVariant(int32_t variant) { return variant >= kWinA6 && variant < kVariantCount; }
 }
 
 Field::Field(FieldName name, int32_t order, bool visible, bool exported)

@@ -15,8 +15,8 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kVariantCount = 5;
-constexpr int kPC11 = 3; // the variant whose order the tables follow
+// The variant whose order the tables follow.
+constexpr Variant kTableOrderVariant = kPC11;
 constexpr std::array<std::string_view, kVariantCount> kVariantLabels = {"WinA6", "PC1.0", "MacB4", "PC1.1",
                                                                         "PS2"};
 constexpr std::string_view kTypeHeading = "Type";
@@ -236,7 +236,7 @@ void printFieldLayout(std::string_view title, const std::vector<Field*>& fields,
                                               [v](const Field* field) { return field->offsetFor(v) < 0; });
         counts[v] = firstAbsent - fields.begin();
     }
-    layoutFor(kPC11);
+    layoutFor(kTableOrderVariant);
 
     struct ClosingRow {
         std::string_view label;
@@ -385,8 +385,8 @@ bool printKnowledge(const FactoryTableSet& tables, const FilterSettings& filter)
             t.layoutMainFields(v);
             t.layoutAuxFields(v);
         }
-        t.layoutMainFields(kPC11);
-        t.layoutAuxFields(kPC11);
+        t.layoutMainFields(kTableOrderVariant);
+        t.layoutAuxFields(kTableOrderVariant);
 
         if (anyPrinted)
             std::cout << '\n';

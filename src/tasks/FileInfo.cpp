@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 6> kKindTexts{
     "", "level data file ", "raw data file ", "separate data file ", "PS2 palette file ", "instance file ",
 };
 
-constexpr std::array<std::string_view, 5> kVariantTexts{
+constexpr std::array<std::string_view, kVariantCount> kVariantTexts{
     "Windows alpha 6 format",
     "PC 1.0 (Windows retail) format",
     "Mac beta 4 format",

@@ -2,6 +2,7 @@
 
 #include "model/GameData.h"
 #include "model/Template.h"
+#include "model/Variant.h"
 #include "support/DescriptorFlags.h"
 #include "support/FileHandle.h"
 #include "support/Format.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-constexpr int kPC10 = 1;
-constexpr int kMacB4 = 2;
-constexpr int kPC11 = 3;
-constexpr int kPS2 = 4;
-
-constexpr uint64_t kTotalChecksumPC10 = 0x0003BCDF33DC271F;
-constexpr uint64_t kTotalChecksumPC11 = 0x0003BCDF23C13061;
 // "VR32" as a tag value: the V in the most significant byte.
 constexpr uint32_t kPackingVersion =
     uint32_t{'V'} << 24 | uint32_t{'R'} << 16 | uint32_t{'3'} << 8 | uint32_t{'2'};
@@ -343,7 +337,7 @@ ByteArray InstanceFileBuilder::write(int format)
     // wherever it matters.
     ByteArray out;
     out.reserve(fileSize);
-    WriteNum(out, format == kPC11 ? kTotalChecksumPC11 : kTotalChecksumPC10);
+    WriteNum(out, kVariantChecksums[format]);
     WriteNum(out, kPackingVersion);
     WriteNum(out, kHeaderSize);
     WriteNum(out, kInstanceDescriptorSize);

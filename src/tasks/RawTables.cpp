@@ -64,7 +64,7 @@ bool GameDataManager::printRawTables(const GameData& data)
     out << "-Instance Descriptors-\n";
     if (data.instanceDescriptors().empty())
         out << "   <empty>\n";
-    const bool alpha6 = variant == 0;
+    const bool alpha6 = variant == kWinA6;
     const uint64_t dataBlock = data.dataBlockOffset.value();
     uint64_t number = 0;
     for (const InstanceDescriptor& descriptor : data.instanceDescriptors()) {

@@ -33,10 +33,10 @@ FixtureBytes BrickTexture(Variant variant)
 {
     Bytes record;
     record.zeros(128).u32(0).u16(2).u16(2); // unused name, flags, width, height
-    if (variant == Variant::PS2)
+    if (variant == kPS2)
         record.u32(0); // palette index
     record.u32(1).u32(0).u32(0).u32(kBrickPixelsAt).u32(0); // RGB555, no animation or envmap, raw offset
-    if (variant != Variant::WinA6 && variant != Variant::PC10)
+    if (variant != kWinA6 && variant != kPC10)
         record.u32(0); // material type
     record.u32(0).u32(0);
     return record.zeros(184 - record.size()).data;
@@ -49,7 +49,7 @@ GameDataFixture FourInstances(Variant variant)
     // The character class: its record after the 8-byte header (the record is 2456 bytes in
     // Windows alpha 6, 3224 in the others), then the 8 bytes that pad its packet to a multiple
     // of 32, as the game's files do.
-    const size_t recordAfterHeader = (variant == Variant::WinA6 ? 2456 : 3224) - 8;
+    const size_t recordAfterHeader = (variant == kWinA6 ? 2456 : 3224) - 8;
     const size_t characterData = recordAfterHeader + 8;
     level.instances = {
         {"TXMP", "TXMPbrick", 0, BrickTexture(variant)},
@@ -97,18 +97,18 @@ std::string ShellQuoted(const std::string& text)
 EndToEndFiles::EndToEndFiles()
 {
     const std::string root = folder_.path();
-    WriteLevel(folder_.file("win"), Variant::WinA6);
-    WriteLevel(folder_.file("pc10"), Variant::PC10);
-    WriteLevel(folder_.file("mac"), Variant::MacB4);
-    WriteLevel(folder_.file("pc11"), Variant::PC11);
-    WriteLevel(folder_.file("\xC3\xA9t\xC3\xA9"), Variant::PC11);
-    WriteLevel(folder_.file("GameDataFolder/level2_Final"), Variant::PC11);
-    WriteLevel(folder_.file("GameDataFolder/level10_Final"), Variant::PC11);
+    WriteLevel(folder_.file("win"), kWinA6);
+    WriteLevel(folder_.file("pc10"), kPC10);
+    WriteLevel(folder_.file("mac"), kMacB4);
+    WriteLevel(folder_.file("pc11"), kPC11);
+    WriteLevel(folder_.file("\xC3\xA9t\xC3\xA9"), kPC11);
+    WriteLevel(folder_.file("GameDataFolder/level2_Final"), kPC11);
+    WriteLevel(folder_.file("GameDataFolder/level10_Final"), kPC11);
     WriteFixtureFile(folder_.file("GameDataFolder/notes.txt"), std::string_view("not a level"));
-    WriteFixtureFile(folder_.file("GameDataFolder/x.DAT"), FourInstances(Variant::PC11).build());
+    WriteFixtureFile(folder_.file("GameDataFolder/x.DAT"), FourInstances(kPC11).build());
 
     WriteDiscFolder(folder_.file("disc"), {
-        DiscFile("level1_Final", "dat", FourInstances(Variant::PS2).build()),
+        DiscFile("level1_Final", "dat", FourInstances(kPS2).build()),
         DiscFile("level1_Final", "raw", RawWithBrickPixels()),
         DiscFile("level1_Final", "sep", {0}),
         DiscFile("level1_palette", "pal", FixtureBytes(1024, 0)), // one palette
@@ -116,7 +116,7 @@ EndToEndFiles::EndToEndFiles()
     });
     WriteFixtureFile(folder_.file("disc/SOUNDS/LEVEL1/SOUND.DAT"), SoundTable({}));
 
-    GameDataFixture instanceFile = FourInstances(Variant::PC11);
+    GameDataFixture instanceFile = FourInstances(kPC11);
     instanceFile.instances.resize(1);
     instanceFile.withAux = true;
     instanceFile.aux = RawWithBrickPixels();

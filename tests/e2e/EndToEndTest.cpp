@@ -194,7 +194,7 @@ TEST(EndToEnd, InstanceExport)
     body.u32(0).u16(19).u16(0).zeros(64).zeros(12).u32(0).u32(0).u32(0);
     otherSet.zeros(20);
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSmain", 0, bodySet.data},
         {"TRCM", "", kUnnamed, body.data},

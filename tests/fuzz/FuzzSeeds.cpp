@@ -108,31 +108,31 @@ std::vector<LoaderSeed> LoaderSeeds()
     const struct {
         const char* name;
         Variant variant;
-    } levels[] = {{"level-wina6", Variant::WinA6}, {"level-pc10", Variant::PC10}, {"level-macb4", Variant::MacB4},
-                  {"level-pc11", Variant::PC11}};
+    } levels[] = {{"level-wina6", kWinA6}, {"level-pc10", kPC10}, {"level-macb4", kMacB4},
+                  {"level-pc11", kPC11}};
     for (const auto& level : levels) {
         // Windows alpha 6, PC 1.0 and Mac beta 4 levels keep BINA data in the raw file, PC 1.1
         // in the separate file.
-        const bool inSep = level.variant == Variant::PC11;
+        const bool inSep = level.variant == kPC11;
         seeds.push_back({level.name, LoaderKind::Level,
                          {MixedFixture(level.variant).build(), inSep ? FixtureBytes{0} : pool,
                           inSep ? pool : FixtureBytes{0}}});
     }
 
-    GameDataFixture ps2 = MixedFixture(Variant::PS2);
+    GameDataFixture ps2 = MixedFixture(kPS2);
     seeds.push_back({"level-ps2", LoaderKind::PS2Level,
                      {ps2.build(), {0}, pool, {1, 2, 3, 4, 5, 6, 7, 8},
                       SoundTable({{1, 4, 0}, {2, 4, 0}, {3, 2, 8}}), {0x10, 0x11, 0x12, 0x13}, {0x20, 0x21}}});
 
-    GameDataFixture level64 = MixedFixture(Variant::PC11);
+    GameDataFixture level64 = MixedFixture(kPC11);
     level64.packingVersion = PackingChars("VR34");
     seeds.push_back({"level-odat", LoaderKind::Level64, {level64.build(), {0}, pool}});
 
-    GameDataFixture oni = MixedFixture(Variant::PC10);
+    GameDataFixture oni = MixedFixture(kPC10);
     oni.withAux = true;
     oni.aux = pool;
     seeds.push_back({"instance-oni", LoaderKind::Oni, {oni.build()}});
-    oni.variant = Variant::PC11;
+    oni.variant = kPC11;
     seeds.push_back({"instance-onix", LoaderKind::Onix, {oni.build()}});
     oni.packingVersion = PackingChars("VR34");
     seeds.push_back({"instance-ogr", LoaderKind::Ogr, {oni.build()}});

@@ -153,7 +153,7 @@ TEST(FontImages, AFamilyIsDisplayedFontByFont)
     const auto data = Load(level, SmallFamily());
     const auto& family = InstanceAs<TemplateTSFF>(*data, 0);
     CaptureStreams capture;
-    family.displayViaTerminal(kWezTermTerminal, 2, data->instances());
+    family.displayViaTerminal(kWezTerm, 2, data->instances());
     EXPECT_EQ(capture.out(), "Font: TSFTsmall (#1)\n");
     EXPECT_EQ(capture.err(), "");
     ASSERT_EQ(runner.runs.size(), 1u);

@@ -487,7 +487,7 @@ TEST(GlyphChart, AFontLoadedFromALevelFileIsCharted)
     // Instances: 0 the font, 1 its glyph array: 0x41 of 2 x 2 from word 1, whose bytes are
     // 0x10, 0x20, 0x30, 0x40.
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"TSFT", "TSFTfont", 0, fonts::FontBody(12, 0, {LinkWord(1)}, 2, {0xFFFFFFFF, 0x40302010})},
         {"TSGA", "TSGAglyphs", 0, fonts::GlyphArrayBody({{0x41, 2, 2, 0, 2, 1}})},
@@ -521,7 +521,7 @@ TEST(GlyphChart, APlayStation2FontCutToItsGlyphsIsChartedWhole)
     // loading cuts the pixels to 75 bytes, exactly what the last glyph (16 x 16 from pixel 44)
     // needs. Raw byte i is i, so pixel p of the font has the value of bits 2(p mod 4) of 4 + p / 4.
     GameDataFixture fixture;
-    fixture.variant = Variant::PS2;
+    fixture.variant = kPS2;
     fixture.instances = {
         {"TSFT", "TSFTfont", 0, fonts::FontBody(8, 2, {LinkWord(1)}, 4)},
         {"TSGA", "TSGAglyphs", 0, fonts::GlyphArrayBody({{0x41, 4, 4, 0, 4, 0}, {0x42, 16, 16, 0, 4, 44}})},

@@ -52,7 +52,7 @@ inline FixtureBytes Animation(uint16_t ticks, const std::vector<uint32_t>& linkW
 inline GameDataFixture AnimatedLevel()
 {
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"TXMP", "TXMPbroken", 0, Texture(kRGB555, LinkWord(6), 8)},
         {"TXMP", "TXMPfire", 0, Texture(kRGB555, LinkWord(2), 8)},
@@ -72,7 +72,7 @@ inline GameDataFixture AnimatedLevel()
 inline GameDataFixture SmallFamily()
 {
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"TSFF", "TSFFSmall", 0, fonts::FamilyBody(false, 0, {LinkWord(1), LinkWord(2), 0})},
         {"TSFT", "TSFTsmall", 0, fonts::FontBody(9, 1, {LinkWord(2)}, 1, {0x00FF80FF})},
@@ -86,7 +86,7 @@ inline GameDataFixture SmallFamily()
 inline GameDataFixture EmptyAlpha6Family()
 {
     GameDataFixture fixture;
-    fixture.variant = Variant::WinA6;
+    fixture.variant = kWinA6;
     FixtureInstance family{"TSFF", "TSFFold", 0, fonts::FamilyBody(true, 0, {0, 0, 0})};
     family.templateChecksum = 0x59988945B;
     fixture.instances = {family};

@@ -46,24 +46,24 @@ TEST(GameDataCompanions, LevelFilesLoadTheCompanionsTheirVariantHas)
         bool empty;
     };
     const Case cases[] = {
-        {"PC 1.1: raw and separate", "level1_Final.dat", Variant::PC11, PackingTag("VR31"),
+        {"PC 1.1: raw and separate", "level1_Final.dat", kPC11, PackingTag("VR31"),
          {{"raw", kRaw}, {"sep", kSep}}, 7, kRaw, kSep, "", false},
-        {"Mac beta 4: raw and separate", "a.dat", Variant::MacB4, PackingTag("VR31"),
+        {"Mac beta 4: raw and separate", "a.dat", kMacB4, PackingTag("VR31"),
          {{"raw", kRaw}, {"sep", kSep}}, 7, kRaw, kSep, "", false},
-        {"PC 1.0: a separate file beside it is ignored", "a.dat", Variant::PC10, PackingTag("VR31"),
+        {"PC 1.0: a separate file beside it is ignored", "a.dat", kPC10, PackingTag("VR31"),
          {{"raw", kRaw}, {"sep", kSep}}, 7, kRaw, {}, "", false},
-        {"Windows alpha 6: raw only", "a.dat", Variant::WinA6, PackingTag("VR31"), {{"raw", kRaw}}, 7, kRaw, {},
+        {"Windows alpha 6: raw only", "a.dat", kWinA6, PackingTag("VR31"), {{"raw", kRaw}}, 7, kRaw, {},
          "", false},
-        {"64-bit PC 1.1", "a.odat", Variant::PC11, PackingChars("VR34"), {{"oraw", kRaw}, {"osep", kSep}}, 7,
+        {"64-bit PC 1.1", "a.odat", kPC11, PackingChars("VR34"), {{"oraw", kRaw}, {"osep", kSep}}, 7,
          kRaw, kSep, "", false},
-        {"64-bit PC 1.0", "a.odat", Variant::PC10, PackingChars("VR34"), {{"oraw", kRaw}}, 7, kRaw, {}, "", false},
-        {"Mac beta 4 without its separate file", "a.dat", Variant::MacB4, PackingTag("VR31"), {{"raw", kRaw}}, 6,
+        {"64-bit PC 1.0", "a.odat", kPC10, PackingChars("VR34"), {{"oraw", kRaw}}, 7, kRaw, {}, "", false},
+        {"Mac beta 4 without its separate file", "a.dat", kMacB4, PackingTag("VR31"), {{"raw", kRaw}}, 6,
          kRaw, {}, "sep", false},
-        {"PC 1.1 without its raw file", "a.dat", Variant::PC11, PackingTag("VR31"), {{"sep", kSep}}, 6, {}, {},
+        {"PC 1.1 without its raw file", "a.dat", kPC11, PackingTag("VR31"), {{"sep", kSep}}, 6, {}, {},
          "raw", false},
-        {"empty raw file", "a.dat", Variant::PC11, PackingTag("VR31"), {{"raw", {}}, {"sep", kSep}}, 6, {}, {},
+        {"empty raw file", "a.dat", kPC11, PackingTag("VR31"), {{"raw", {}}, {"sep", kSep}}, 6, {}, {},
          "raw", true},
-        {"64-bit files want the 64-bit companions", "a.odat", Variant::PC10, PackingChars("VR34"),
+        {"64-bit files want the 64-bit companions", "a.odat", kPC10, PackingChars("VR34"),
          {{"raw", kRaw}}, 6, {}, {}, "oraw", false},
     };
     for (const auto& c : cases) {
@@ -98,7 +98,7 @@ TEST(GameDataCompanions, LevelFilesLoadTheCompanionsTheirVariantHas)
 TEST(GameDataCompanions, StageCountSixLeavesTheCompanionsUnread)
 {
     TempFolder temp;
-    const std::string level = temp.write("a.dat", OneInstance(Variant::PC11).build());
+    const std::string level = temp.write("a.dat", OneInstance(kPC11).build());
     temp.write("a.raw", kRaw);
     const auto opened = OpenGameData(level, 6);
     EXPECT_EQ(opened.data->loadStage(), 6);
@@ -131,7 +131,7 @@ TEST(GameDataCompanions, AnInstanceFileTakesItsAuxBlockFromItself)
     };
     for (const auto& c : cases) {
         TempFolder temp;
-        GameDataFixture fixture = OneInstance(Variant::PC10, c.fileName == "a.ogr" ? PackingChars("VR34")
+        GameDataFixture fixture = OneInstance(kPC10, c.fileName == "a.ogr" ? PackingChars("VR34")
                                                                                   : PackingTag("VR31"));
         fixture.withAux = true;
         fixture.aux = c.aux;
@@ -172,7 +172,7 @@ struct PS2Disc {
         if (const size_t final = paletteStem.find("Final"); final != std::string::npos)
             paletteStem.replace(final, 5, "palette");
         std::vector<DiscEntry> entries = {
-            DiscFile(stem, "dat", OneInstance(Variant::PS2).build()),
+            DiscFile(stem, "dat", OneInstance(kPS2).build()),
             DiscFile(stem, "raw", kRaw),
             DiscFile(stem, "sep", kSep),
         };

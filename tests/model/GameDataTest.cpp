@@ -40,23 +40,23 @@ TEST(GameDataIdentification, VariantKindBitnessAndCreatorComeFromChecksumSuffixA
     };
     const auto none = [](Bytes&) {};
     const Case cases[] = {
-        {"PC 1.1 level by Bungie", "a.dat", Variant::PC11, PackingTag("VR31"), none, 3, 3, 1, 1, 1},
-        {"PC 1.0 level", "a.dat", Variant::PC10, PackingTag("VR31"), none, 3, 1, 1, 1, 1},
-        {"Windows alpha 6 level", "a.dat", Variant::WinA6, PackingTag("VR31"), none, 3, 0, 1, 1, 1},
-        {"Mac beta 4 instance file", "a.oni", Variant::MacB4, PackingTag("VR31"), none, 3, 2, 5, 1, 1},
-        {"PlayStation 2 level by Rockstar", "a.dat", Variant::PS2, PackingTag("VR31"), none, 3, 4, 1, 1, 2},
-        {"level by OniSplit VR33", "a.dat", Variant::PC11, PackingTag("VR33"), none, 3, 3, 1, 1, 3},
-        {"instance file by OniSplit VR32", "a.oni", Variant::PC11, PackingTag("VR32"), none, 3, 3, 5, 1, 3},
-        {"unknown packing version", "a.dat", Variant::PC11, PackingTag("VR34"), none, 2, 3, 1, 1, 0},
-        {"checksum one bit off", "a.dat", Variant::PC11, PackingTag("VR31"),
+        {"PC 1.1 level by Bungie", "a.dat", kPC11, PackingTag("VR31"), none, 3, 3, 1, 1, 1},
+        {"PC 1.0 level", "a.dat", kPC10, PackingTag("VR31"), none, 3, 1, 1, 1, 1},
+        {"Windows alpha 6 level", "a.dat", kWinA6, PackingTag("VR31"), none, 3, 0, 1, 1, 1},
+        {"Mac beta 4 instance file", "a.oni", kMacB4, PackingTag("VR31"), none, 3, 2, 5, 1, 1},
+        {"PlayStation 2 level by Rockstar", "a.dat", kPS2, PackingTag("VR31"), none, 3, 4, 1, 1, 2},
+        {"level by OniSplit VR33", "a.dat", kPC11, PackingTag("VR33"), none, 3, 3, 1, 1, 3},
+        {"instance file by OniSplit VR32", "a.oni", kPC11, PackingTag("VR32"), none, 3, 3, 5, 1, 3},
+        {"unknown packing version", "a.dat", kPC11, PackingTag("VR34"), none, 2, 3, 1, 1, 0},
+        {"checksum one bit off", "a.dat", kPC11, PackingTag("VR31"),
          [](Bytes& b) { b.data[0] ^= 1; }, 2, 5, 1, 1, 1},
-        {"header size not 64", "a.dat", Variant::PC11, PackingTag("VR31"),
+        {"header size not 64", "a.dat", kPC11, PackingTag("VR31"),
          [](Bytes& b) { b.putU16(12, 60); }, 2, 3, 1, 1, 1},
-        {"onix whatever its packing", "a.onix", Variant::PC10, PackingTag("ABCD"), none, 3, 1, 5, 1, 4},
-        {"odat by this program", "a.odat", Variant::PC11, PackingChars("VR34"), none, 3, 3, 1, 2, 4},
-        {"odat with VR34 in tag order", "a.odat", Variant::PC11, PackingTag("VR34"), none, 2, 3, 1, 2, 0},
-        {"ogr by this program", "a.ogr", Variant::PS2, PackingChars("VR34"), none, 3, 4, 5, 2, 4},
-        {"suffix in capitals is unknown", "a.DAT", Variant::PC11, PackingTag("VR31"), none, 2, 5, 0, 0, 0},
+        {"onix whatever its packing", "a.onix", kPC10, PackingTag("ABCD"), none, 3, 1, 5, 1, 4},
+        {"odat by this program", "a.odat", kPC11, PackingChars("VR34"), none, 3, 3, 1, 2, 4},
+        {"odat with VR34 in tag order", "a.odat", kPC11, PackingTag("VR34"), none, 2, 3, 1, 2, 0},
+        {"ogr by this program", "a.ogr", kPS2, PackingChars("VR34"), none, 3, 4, 5, 2, 4},
+        {"suffix in capitals is unknown", "a.DAT", kPC11, PackingTag("VR31"), none, 2, 5, 0, 0, 0},
     };
     for (const auto& c : cases) {
         TempFolder temp;
@@ -81,8 +81,8 @@ TEST(GameDataIdentification, HeaderFieldsAreReadInOffsetOrderAndShownByFileKind)
 {
     TempFolder temp;
     FixtureHeader header;
-    ThreeInstances(Variant::PC11).build(nullptr, &header);
-    const auto opened = OpenGameData(temp.write("a.dat", ThreeInstances(Variant::PC11).build()), 3);
+    ThreeInstances(kPC11).build(nullptr, &header);
+    const auto opened = OpenGameData(temp.write("a.dat", ThreeInstances(kPC11).build()), 3);
     const GameData& level = *opened.data;
 
     const auto& fields = level.headerFields();
@@ -98,7 +98,7 @@ TEST(GameDataIdentification, HeaderFieldsAreReadInOffsetOrderAndShownByFileKind)
         EXPECT_EQ(fields[i]->offsetFor(3), offsets[i]) << names[i];
         EXPECT_EQ(fields[i]->visibleFlag(), i < 13) << names[i];
     }
-    EXPECT_EQ(level.totalChecksum.value(), TotalChecksum(Variant::PC11));
+    EXPECT_EQ(level.totalChecksum.value(), TotalChecksum(kPC11));
     EXPECT_EQ(level.packingVersion.toString(), "VR31");
     EXPECT_EQ(level.instanceDescriptorCount.value(), 3u);
     EXPECT_EQ(level.nameDescriptorCount.value(), 2u);
@@ -106,7 +106,7 @@ TEST(GameDataIdentification, HeaderFieldsAreReadInOffsetOrderAndShownByFileKind)
     EXPECT_EQ(level.dataBlockOffset.value(), header.dataBlockOffset);
     EXPECT_EQ(level.nameBlockSize.value(), header.nameBlockSize);
 
-    GameDataFixture instanceFile = ThreeInstances(Variant::PC11);
+    GameDataFixture instanceFile = ThreeInstances(kPC11);
     instanceFile.withAux = true;
     instanceFile.aux = {9, 9};
     const auto onix = OpenGameData(temp.write("a.onix", instanceFile.build()), 3);
@@ -115,7 +115,7 @@ TEST(GameDataIdentification, HeaderFieldsAreReadInOffsetOrderAndShownByFileKind)
     EXPECT_FALSE(onix.data->highestDataVersion.visibleFlag());
 
     // The tool's own 64-bit files keep the packing version in file order and show their dates.
-    const auto odat = OpenGameData(temp.write("a.odat", ThreeInstances(Variant::PC11, PackingChars("VR34")).build()), 3);
+    const auto odat = OpenGameData(temp.write("a.odat", ThreeInstances(kPC11, PackingChars("VR34")).build()), 3);
     EXPECT_TRUE(odat.data->packingVersion.memoryOrder());
     EXPECT_EQ(odat.data->packingVersion.toString(), "VR34");
     EXPECT_TRUE(odat.data->highestDataVersion.visibleFlag());
@@ -149,7 +149,7 @@ TEST(GameDataIdentification, HeaderlessFilesPassOnlyWithTheGameSuffixes)
 TEST(GameDataIdentification, FilesThatCannotHoldAHeaderOrDoNotOpen)
 {
     TempFolder temp;
-    FixtureBytes bytes = ThreeInstances(Variant::PC11).build();
+    FixtureBytes bytes = ThreeInstances(kPC11).build();
     bytes.resize(40);
     const auto small = OpenGameData(temp.write("a.dat", bytes), 9);
     EXPECT_EQ(small.data->loadStage(), 2);
@@ -165,7 +165,7 @@ TEST(GameDataIdentification, FilesThatCannotHoldAHeaderOrDoNotOpen)
 TEST(GameDataIdentification, APlayStation2DiscFileTakesItsListedName)
 {
     TempFolder temp;
-    const std::string numbered = temp.write("7", ThreeInstances(Variant::PS2).build());
+    const std::string numbered = temp.write("7", ThreeInstances(kPS2).build());
     struct Case {
         std::string listedName, stem, extension;
         int32_t stage;
@@ -196,7 +196,7 @@ TEST(GameDataIdentification, APlayStation2DiscFileTakesItsListedName)
 TEST(GameDataDescriptors, WindowsAlpha6EntriesAre32BytesWithChecksumAndDate)
 {
     TempFolder temp;
-    const auto opened = OpenGameData(temp.write("a.dat", ThreeInstances(Variant::WinA6).build()), 6);
+    const auto opened = OpenGameData(temp.write("a.dat", ThreeInstances(kWinA6).build()), 6);
     const GameData& data = *opened.data;
     ASSERT_EQ(data.loadStage(), 6);
     ASSERT_EQ(data.instanceDescriptors().size(), 3u);
@@ -216,7 +216,7 @@ TEST(GameDataDescriptors, OtherVariantsRead20ByteEntriesWithoutChecksumOrDate)
     TempFolder temp;
     FixtureLayout layout;
     Bytes bytes;
-    bytes.data = ThreeInstances(Variant::PC11).build(&layout);
+    bytes.data = ThreeInstances(kPC11).build(&layout);
     bytes.putU32(layout.nameTable + 8 + 4, 0xABCD); // runtime pointer of name entry 1
     const auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
     const GameData& data = *opened.data;
@@ -288,7 +288,7 @@ TEST(GameDataDescriptors, TablesBeyondTheLimitsOrTheFileAreRefusedBeforeTheyAreR
     for (const auto& c : cases) {
         TempFolder temp;
         Bytes bytes;
-        bytes.data = ThreeInstances(Variant::PC11).build();
+        bytes.data = ThreeInstances(kPC11).build();
         c.patch(bytes);
         const auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
         const GameData& data = *opened.data;
@@ -324,7 +324,7 @@ TEST(GameDataDescriptors, EntriesWiderThanTheirStrideEndTheTableAtTheLastOneInsi
         TempFolder temp;
         FixtureLayout layout;
         Bytes bytes;
-        bytes.data = ThreeInstances(Variant::PC11).build(&layout);
+        bytes.data = ThreeInstances(kPC11).build(&layout);
         const size_t start = c.tableStart(layout);
         // The second entry's first number, little-endian.
         const uint32_t secondEntryWord = bytes.data[start + 4] | bytes.data[start + 5] << 8
@@ -356,7 +356,7 @@ TEST(GameDataDescriptors, InstanceNamesComeFromTheNameBlockOrTheTag)
     FixtureLayout layout;
     FixtureHeader header;
     Bytes bytes;
-    bytes.data = ThreeInstances(Variant::PC11).build(&layout, &header);
+    bytes.data = ThreeInstances(kPC11).build(&layout, &header);
     bytes.data.pop_back(); // the last name loses its NUL and runs to the end of the file
     auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
     GameData& data = *opened.data;
@@ -384,7 +384,7 @@ TEST(GameDataDescriptors, InstancePacketsMustLieInsideTheFile)
     TempFolder temp;
     FixtureLayout layout;
     FixtureHeader header;
-    const FixtureBytes original = ThreeInstances(Variant::PC11).build(&layout, &header);
+    const FixtureBytes original = ThreeInstances(kPC11).build(&layout, &header);
     const size_t dataOffsetOf0 = layout.instanceTable + 4, dataSizeOf0 = layout.instanceTable + 12;
 
     auto opened = OpenGameData(temp.write("a.dat", original), 6);

@@ -2,7 +2,7 @@
 #include "model/FactoryTables.h"
 #include "model/GameData.h"
 #include "model/Template.h"
-#include "templates/TemplateCatchAll.h"
+#include "model/TemplateCatchAll.h"
 #include "templates/TemplateONCC.h"
 
 #include "fixtures/FixtureWriter.h"
@@ -53,7 +53,7 @@ FixtureBytes Words(std::initializer_list<uint32_t> words)
 TEST(InstanceLoading, EveryDescriptorGetsATemplateInDescriptorOrder)
 {
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"ABNA", "ABNAfirst", 0, {1, 2, 3, 4}},
         {"TXMP", "", kUnnamed, {5, 6}},
@@ -106,7 +106,7 @@ TEST(InstanceLoading, PacketStartsAtMostEightBytesBeforeTheDataOffset)
     // A data offset of 3 keeps only 3 bytes of header before it: the packet starts at the data
     // block itself, on the first instance's header.
     GameDataFixture fixture;
-    fixture.variant = Variant::PC10;
+    fixture.variant = kPC10;
     fixture.instances = {{"ABNA", "first", 0, {0xA1, 0xA2, 0xA3, 0xA4}}, {"ABNA", "second", 0, {0xB1, 0xB2}}};
     FixtureLayout layout;
     Bytes bytes;
@@ -134,7 +134,7 @@ TEST(InstanceLoading, BadPacketsStopTheStage)
     };
     for (const Case& c : cases) {
         GameDataFixture fixture;
-        fixture.variant = Variant::PC10;
+        fixture.variant = kPC10;
         fixture.instances = {{"ABNA", "first", 0, {1}}, {"ABNA", "second", 0, {2}}, {"ABNA", "third", 0, {3}}};
         FixtureLayout layout;
         Bytes bytes;
@@ -202,8 +202,8 @@ TEST(InstanceLoading, BinaTagPathsComeFromTheSubTagInTheRightPool)
     const FixtureBytes pool = BinaPool(parts, 200);
 
     struct Case { const char* what; Variant variant; bool inSep; };
-    for (const Case& c : {Case{"PC 1.1 reads the separate file", Variant::PC11, true},
-                          Case{"PC 1.0 reads the raw file", Variant::PC10, false}}) {
+    for (const Case& c : {Case{"PC 1.1 reads the separate file", kPC11, true},
+                          Case{"PC 1.0 reads the raw file", kPC10, false}}) {
         TempFolder temp;
         const FixtureBytes level = BinaFixture(c.variant, parts).build();
         const std::string path = c.inSep ? WriteLevel(temp, "level", level, {0}, pool) : WriteLevel(temp, "level", level, pool);
@@ -218,7 +218,7 @@ TEST(InstanceLoading, BinaTagPathsComeFromTheSubTagInTheRightPool)
 
 TEST(InstanceLoading, BinaInAnInstanceFileReadsItsSubTagFromTheAuxBlock)
 {
-    GameDataFixture fixture = BinaFixture(Variant::PC10, {{16, "OBJC", 20, "CMBT"}});
+    GameDataFixture fixture = BinaFixture(kPC10, {{16, "OBJC", 20, "CMBT"}});
     fixture.withAux = true;
     fixture.aux = BinaPool({{16, "OBJC", 20, "CMBT"}}, 64);
     TempFolder temp;
@@ -243,7 +243,7 @@ TEST(InstanceLoading, APlayStation2LevelKeepsOnlyItsPaletteAndSoundTable)
     TempFolder temp;
     const std::string disc = temp.file("disc");
     GameDataFixture fixture;
-    fixture.variant = Variant::PS2;
+    fixture.variant = kPS2;
     fixture.instances = {{"ABNA", "thing", 0, {1, 2}}};
     WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw", {1}),
                            DiscFile("level13_Final", "sep", {2}), DiscFile("level13_palette", "pal", {7, 8, 9})});

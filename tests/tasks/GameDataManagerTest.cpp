@@ -92,7 +92,7 @@ TEST(GameDataManager, NumberedFileInADiscFolderTakesItsListedName)
 {
     TempFolder folder;
     const std::string disc = folder.file("disc");
-    const FixtureBytes level = LevelOf({"TXMP"}, Variant::PS2).build();
+    const FixtureBytes level = LevelOf({"TXMP"}, kPS2).build();
     WriteDiscFolder(disc, {DiscFile("level1_Final", "dat", level), DiscFile("level1_Final", "raw", {0}),
                            DiscFile("level1_Final", "sep", {0})});
     const TaskOutput run = RunTask({JoinFixturePath(disc, "1")}, 3, TaskId::Info);

@@ -175,7 +175,7 @@ protected:
 TEST_F(InstanceExport, ANamedInstanceWithoutLinksOrAuxData)
 {
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {{"AKEV", "AKEVbrick", 0, FixtureBytes(24, 0x11)}};
     const std::string path = writeLevel(level);
 
@@ -199,7 +199,7 @@ TEST_F(InstanceExport, LinkedInstancesGetTheIDsOfTheWrittenFile)
 {
     // The body set links to an unnamed body, to a named one, and to the unnamed one again.
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSmain", 0, BodySet({1, 2, 1, kNoLink, kNoLink})},
         {"TRCM", "", kUnnamed, Body(19, {kNoLink, kNoLink, kNoLink})},
@@ -231,7 +231,7 @@ TEST_F(InstanceExport, LinkedInstancesGetTheIDsOfTheWrittenFile)
 TEST_F(InstanceExport, AnUnnamedMainInstanceHasNoName)
 {
     GameDataFixture level;
-    level.variant = Variant::PC10;
+    level.variant = kPC10;
     level.instances = {
         {"AKEV", "AKEVgeometry", 0, FixtureBytes(8, 0x44)},
         {"TRCM", "", kUnnamed, Body(3, {0, kNoLink, kNoLink})},
@@ -260,7 +260,7 @@ TEST_F(InstanceExport, TheLinkWalkFollowsUnnamedInstancesAndTheTargetsOfTheFirst
     // 7, 8, 10, 11, 12: unnamed bodies without links
     const std::array<int, 3> none = {kNoLink, kNoLink, kNoLink};
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSfirst", 0, BodySet({9, kNoLink, kNoLink, kNoLink, kNoLink})},
         {"TRBS", "TRBSmain", 0, BodySet({2, 3, kNoLink, kNoLink, kNoLink})},
@@ -307,7 +307,7 @@ TEST_F(InstanceExport, TheLinkWalkFollowsUnnamedInstancesAndTheTargetsOfTheFirst
 TEST_F(InstanceExport, LinksInCyclesEndTheWalk)
 {
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSmain", 0, BodySet({1, 0, kNoLink, kNoLink, kNoLink})},
         {"TRCM", "", kUnnamed, Body(1, {2, 1, 0})},
@@ -329,7 +329,7 @@ TEST_F(InstanceExport, ALongChainOfUnnamedInstances)
     // Every link one step deeper: the walk keeps no frame of the machine's stack per step.
     constexpr int kChain = 40000;
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances.push_back({"TRBS", "TRBSmain", 0, BodySet({1, kNoLink, kNoLink, kNoLink, kNoLink})});
     for (int i = 1; i <= kChain; ++i)
         level.instances.push_back({"TRCM", "", kUnnamed, Body(1, {i < kChain ? i + 1 : kNoLink, kNoLink, kNoLink})});
@@ -355,7 +355,7 @@ TEST_F(InstanceExport, AuxDataOfSeveralInstancesFollowsTheData)
     Bytes raw;
     raw.zeros(32).tag("PAR3").append(FixtureBytes(6, 0xA1)).zeros(96 - 42).tag("PAR3").append(FixtureBytes(41, 0xA2));
     GameDataFixture level;
-    level.variant = Variant::PC10;
+    level.variant = kPC10;
     level.instances = {
         {"TRBS", "TRBSmain", 0, BodySet({1, 2, kNoLink, kNoLink, kNoLink})},
         {"BINA", "", kUnnamed, Bytes().u32(10).u32(32).data},
@@ -398,7 +398,7 @@ TEST_F(InstanceExport, ATexturesPixelsFollowTheAuxPadding)
     Bytes sep;
     sep.zeros(16).append(pixels);
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {{"TXMP", "TXMPbrick", 0, record.data}};
     const Run run = exportFrom(writeLevel(level, {0}, sep.data), NameFilter("TXMPbrick"));
     EXPECT_EQ(run.err, "");
@@ -426,15 +426,15 @@ TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
         uint32_t mainSize; // the written record's
     };
     const Case cases[] = {
-        {Variant::MacB4, kPC11Checksum, 3, 24},
-        {Variant::PC11, kPC11Checksum, 3, 24},
-        {Variant::PC10, kPC10Checksum, 1, 72},
+        {kMacB4, kPC11Checksum, 3, 24},
+        {kPC11, kPC11Checksum, 3, 24},
+        {kPC10, kPC10Checksum, 1, 72},
     };
     setOverwritePolicy(OverwritePolicy::Overwrite);
     for (const Case& c : cases) {
         // The sample bytes 15 16 17 lie at 5 in the raw file.
         Bytes record;
-        if (c.variant == Variant::PC10)
+        if (c.variant == kPC10)
             record.u32(0x8).u16(2).u16(2).u32(22050).u32(22311).u16(1024).u16(4).u16(32).u16(2036).u16(7).zeros(28)
                 .u16(90).u32(3).u32(5);
         else
@@ -457,7 +457,7 @@ TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
         EXPECT_EQ(sound.getMainSize(), c.mainSize);
         ASSERT_NE(dynamic_cast<const TemplateSNDD*>(&sound), nullptr);
         EXPECT_EQ(static_cast<const TemplateSNDD&>(sound).soundDataBlob.value(), (ByteArray{0x15, 0x16, 0x17}));
-        if (c.variant == Variant::MacB4) {
+        if (c.variant == kMacB4) {
             // The record at 128, the sample bytes 32 bytes into the aux block at 160.
             Bytes data;
             data.u32(1).u32(0).u32(3).u16(45).u16(0xBBAA).u32(3).u32(32);
@@ -473,7 +473,7 @@ TEST_F(InstanceExport, AnAlpha6CharacterClassIsWrittenInTheRetailRecord)
     for (size_t i = 0; i < record.size(); ++i)
         record[i] = static_cast<uint8_t>(2 * i + 2);
     GameDataFixture level;
-    level.variant = Variant::WinA6;
+    level.variant = kWinA6;
     level.instances = {{"ONCC", "ONCCkonoko", 0, record}};
     const std::string path = writeLevel(level);
     const Run run = exportFrom(path, NameFilter("ONCCkonoko"));
@@ -516,7 +516,7 @@ TEST_F(InstanceExport, AnAlpha6CharacterClassIsWrittenInTheRetailRecord)
 TEST_F(InstanceExport, WhatIsNotExportedAndWhy)
 {
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {
         {"TXMP", "TXMPlater", kPlaceholder, {}},
         {"TRBS", "TRBSlost", 0, BodySet({99, kNoLink, kNoLink, kNoLink, kNoLink})},
@@ -558,7 +558,7 @@ TEST_F(InstanceExport, AFileAboveTheSizeLimitIsNotWritten)
     // Two unnamed blocks of 6,000,000 bytes make the first file 12,000,264 bytes long; the
     // export goes on with the next instance.
     GameDataFixture level;
-    level.variant = Variant::PC11;
+    level.variant = kPC11;
     level.instances = {
         {"TRBS", "TRBSbig", 0, BodySet({1, 2, kNoLink, kNoLink, kNoLink})},
         {"AKEV", "", kUnnamed, FixtureBytes(6000000, 0x5A)},
@@ -582,7 +582,7 @@ TEST_F(InstanceExport, AFileAboveTheSizeLimitIsNotWritten)
 TEST_F(InstanceExport, PlayStation2SoundsAreSkipped)
 {
     GameDataFixture level;
-    level.variant = Variant::PS2;
+    level.variant = kPS2;
     level.instances = {
         {"SNDD", "SNDDps2", 0, Bytes().u32(0).u16(1).u16(7).u32(3).u32(0).data},
         {"AKEV", "AKEVps2", 0, FixtureBytes(24, 0x11)},

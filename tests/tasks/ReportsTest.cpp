@@ -42,11 +42,11 @@ FixtureBytes Patched(FixtureBytes bytes, size_t offset, uint16_t value)
 TEST(FileInfo, SentencesFollowKindVariantAndCreator)
 {
     TempFolder folder;
-    const FixtureBytes pc10 = LevelOf({"TXMP"}, Variant::PC10).build();
+    const FixtureBytes pc10 = LevelOf({"TXMP"}, kPC10).build();
     const std::string size = std::to_string(pc10.size()) + " bytes";
     GameDataFixture odat = LevelOf({"TXMP"});
     odat.packingVersion = PackingChars("VR34");
-    GameDataFixture unknownPacking = LevelOf({"TXMP"}, Variant::PC10);
+    GameDataFixture unknownPacking = LevelOf({"TXMP"}, kPC10);
     unknownPacking.packingVersion = PackingTag("VR99");
     FixtureBytes badChecksum = pc10;
     badChecksum[0] ^= 1;
@@ -103,7 +103,7 @@ TEST(FileInfo, HeaderFieldsOfALevel)
     TempFolder folder;
     FixtureHeader header;
     const std::string path = folder.file("level.dat");
-    WriteFixtureFile(path, LevelOf({"TXMP", "ONCC"}, Variant::PC10).build(nullptr, &header));
+    WriteFixtureFile(path, LevelOf({"TXMP", "ONCC"}, kPC10).build(nullptr, &header));
     const std::string report = Report({path}, 3, TaskId::Info);
     const std::string fields = txt::format("-File Header-\n"
                                            "total checksum: 0x3BCDF33DC271F\n"
@@ -163,7 +163,7 @@ TEST(RawTables, EveryDescriptorWithItsPosition)
 TEST(RawTables, AlphaSixDescriptorsCarryChecksumAndDate)
 {
     TempFolder folder;
-    GameDataFixture fixture = LevelOf({"TXMP"}, Variant::WinA6);
+    GameDataFixture fixture = LevelOf({"TXMP"}, kWinA6);
     fixture.instances[0].templateChecksum = 0xABC;
     const std::string path = folder.file("level.dat");
     WriteFixtureFile(path, fixture.build());

@@ -24,7 +24,7 @@ inline std::string WriteLevel(const std::string& folder, const std::string& stem
 }
 
 // A PC 1.1 level with one instance of each given tag, named tag + "one".
-inline GameDataFixture LevelOf(std::initializer_list<const char*> tags, Variant variant = Variant::PC11)
+inline GameDataFixture LevelOf(std::initializer_list<const char*> tags, Variant variant = kPC11)
 {
     GameDataFixture fixture;
     fixture.variant = variant;

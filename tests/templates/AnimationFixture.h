@@ -46,7 +46,7 @@ inline AnimationPacketPlaces AnimationPlaces(bool alpha6)
 // The packet after its 8-byte header ("index" and "level" come from the fixture writer).
 inline FixtureBytes AnimationPacket(Variant variant, const AnimationHeader& h, Bytes base = {})
 {
-    const bool alpha6 = variant == Variant::WinA6;
+    const bool alpha6 = variant == kWinA6;
     const AnimationPacketPlaces at = AnimationPlaces(alpha6);
     if (base.size() < at.size - 8)
         base.zeros(at.size - 8 - base.size());

@@ -80,7 +80,7 @@ TEST(BodyTemplates, LoadFromALevelFileWithTheirLinksResolved)
     longName.u32(7).u16(2).zeros(2).chars(std::string(64, 'X')).zeros(12).u32(0).link(3).u32(0);
 
     GameDataFixture fixture;
-    fixture.variant = Variant::PC10;
+    fixture.variant = kPC10;
     fixture.instances = {
         {"TRBS", "TRBSset", 0, Bytes().link(1).u32(0).link(2).link(1).u32(0).data},
         {"TRCM", "TRCMbody", 0, body.data},

@@ -330,7 +330,7 @@ TEST(CharacterArrays, LoadFromAMacBeta4LevelWithTheVariantLinksResolved)
     Impact(impacts, "Punch", "Impact_Punch", "Heavy", 3, 9);
 
     GameDataFixture fixture;
-    fixture.variant = Variant::MacB4;
+    fixture.variant = kMacB4;
     fixture.instances = {
         {"ONCV", "ONCVninja", 0, variant.data},
         {"ONCV", "ONCVthug", 0, baseVariant.data},
@@ -398,7 +398,7 @@ TEST(CharacterArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
     Impact(impacts, "Punch", "Impact_Punch", "Heavy", 3, 9);
 
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"ONCP", "ONCPgreedy", 0, particles.data},
         {"ONIA", "ONIAshort", 0, impacts.data},

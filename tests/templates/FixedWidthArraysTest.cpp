@@ -366,7 +366,7 @@ TEST(FixedWidthArrays, LoadFromALevelFileWithTheirLinksResolved)
     points.putU32(88 - 8, 0xDEADBEEF); // the first dead-space word, right after the points
 
     GameDataFixture fixture;
-    fixture.variant = Variant::PC10;
+    fixture.variant = kPC10;
     fixture.instances = {
         {"TRAC", "TRACbase", 0, Bytes().zeros(24).data},
         {"TRAC", "TRACkonoko", 0, collection.data},
@@ -420,7 +420,7 @@ TEST(FixedWidthArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
     // An index array that claims 1000 indexes and holds two; the packet leaves 8 bytes after the
     // count, so at most 8 elements are made and the six past the end fail to read.
     GameDataFixture fixture;
-    fixture.variant = Variant::PS2;
+    fixture.variant = kPS2;
     fixture.instances = {
         {"IDXA", "IDXAstrips", 0, Bytes().zeros(20).u32(1000).u32(7).u32(9).data},
         {"TRGA", "TRGAparts", 0, Bytes().zeros(22).u16(40000).link(0).data},

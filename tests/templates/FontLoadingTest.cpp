@@ -34,7 +34,7 @@ TEST(FontLoading, ARetailLevelLinksFamilyLanguageFontAndGlyphs)
     language.zeros(64).cstr(" -").zeros(328 - 8 - 67);
 
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"TSFF", "TSFFfamily", 0, fonts::FamilyBody(false, LinkWord(1), {LinkWord(2), 0})},
         {"TSFL", "TSFLlanguage", 0, language.data},
@@ -85,7 +85,7 @@ TEST(FontLoading, ARetailLevelLinksFamilyLanguageFontAndGlyphs)
 TEST(FontLoading, AWindowsAlpha6FamilyHasItsThreeFixedFonts)
 {
     GameDataFixture fixture;
-    fixture.variant = Variant::WinA6;
+    fixture.variant = kWinA6;
     FixtureInstance family{"TSFF", "TSFFold", 0, fonts::FamilyBody(true, 0, {LinkWord(1), LinkWord(1), 0})};
     family.templateChecksum = 0x59988945B;
     FixtureInstance font{"TSFT", "TSFTold", 0, fonts::FontBody(9, 0, {}, 0)};
@@ -114,7 +114,7 @@ TEST(FontLoading, APlayStation2FontTakesItsPixelsFromTheRawFile)
     // Instances: 0 a font whose pixels start 4 bytes into the raw data, 1 its glyph array (the
     // last glyph ends at pixel 300), 2 a font whose offset lies past the raw data.
     GameDataFixture fixture;
-    fixture.variant = Variant::PS2;
+    fixture.variant = kPS2;
     fixture.instances = {
         {"TSFT", "TSFTfont", 0, fonts::FontBody(8, 2, {LinkWord(1)}, 4)},
         {"TSGA", "TSGAglyphs", 0, fonts::GlyphArrayBody({{0x41, 4, 4, 0, 4, 0}, {0x42, 16, 16, 0, 4, 44}})},

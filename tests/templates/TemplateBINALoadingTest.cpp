@@ -99,10 +99,10 @@ TEST(TemplateBINALoading, EachVariantReadsItsAuxDataFromItsOwnPool)
     // may show.
     struct Case { const char* what; Variant variant; uint64_t checksum; bool inSep; };
     const Case cases[] = {
-        {"Windows alpha 6: raw file", Variant::WinA6, 0xDB41, false},
-        {"PC 1.0: raw file", Variant::PC10, 0xDB41, false},
-        {"Mac beta 4: raw file", Variant::MacB4, 0xDB41, false},
-        {"PC 1.1: separate file", Variant::PC11, 0x15E11, true},
+        {"Windows alpha 6: raw file", kWinA6, 0xDB41, false},
+        {"PC 1.0: raw file", kPC10, 0xDB41, false},
+        {"Mac beta 4: raw file", kMacB4, 0xDB41, false},
+        {"PC 1.1: separate file", kPC11, 0x15E11, true},
     };
     for (const Case& c : cases) {
         TempFolder temp;
@@ -115,13 +115,13 @@ TEST(TemplateBINALoading, EachVariantReadsItsAuxDataFromItsOwnPool)
 
 TEST(TemplateBINALoading, AnInstanceFileReadsItsAuxDataFromItsAuxBlock)
 {
-    for (Variant variant : {Variant::PC10, Variant::PC11}) {
-        GameDataFixture fixture = Containers(variant, variant == Variant::PC10 ? 0xDB41 : 0x15E11);
+    for (Variant variant : {kPC10, kPC11}) {
+        GameDataFixture fixture = Containers(variant, variant == kPC10 ? 0xDB41 : 0x15E11);
         fixture.withAux = true;
         fixture.aux = Pool(right);
         TempFolder temp;
         ExpectContainers(OpenGameData(temp.write("containers.onix", fixture.build()), 9),
-                         variant == Variant::PC10 ? "PC 1.0" : "PC 1.1");
+                         variant == kPC10 ? "PC 1.0" : "PC 1.1");
     }
 }
 
@@ -130,7 +130,7 @@ TEST(TemplateBINALoading, ContainersThatAskForMoreThanTheFilesHoldStopTheLoad)
     // Small packets may each claim a large stretch of the raw data (here past its end, so the
     // particle blobs would be zero bytes): together they must not hold more than the files do.
     GameDataFixture fixture;
-    fixture.variant = Variant::PC10;
+    fixture.variant = kPC10;
     for (int i = 0; i < 100; ++i)
         fixture.instances.push_back({"BINA", "particle" + std::to_string(i), 0, Words({1000000, particle})});
     fixture.templates = {{0xDB41, "BINA", 100}};

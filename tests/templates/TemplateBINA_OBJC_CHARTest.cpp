@@ -146,7 +146,7 @@ const Field* FindAuxField(const Template& t, std::string_view name)
 TEST(TemplateBINA_OBJC_CHAR, APC11LevelReadsItsCharactersFromTheSeparateFile)
 {
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     constexpr uint32_t at = 24;
     const FixtureBytes pool = CharacterPool(at, {kommando, konoko}, 544);
     fixture.instances = {{"BINA", "characters", 0, Packet(static_cast<uint32_t>(pool.size() - at), at)}};
@@ -248,10 +248,10 @@ TEST(TemplateBINA_OBJC_CHAR, EachVariantReadsTheRecordOfItsObjectSize)
         std::string defeatScript, outOfAmmoScript; // of object 1; empty: not in the record
     };
     const Case cases[] = {
-        {"Windows alpha 6, 448 bytes", Variant::WinA6, 448, "", ""},
-        {"Windows alpha 6, 480 bytes", Variant::WinA6, 480, "f", ""},
-        {"PC 1.0", Variant::PC10, 544, "f", "o"},
-        {"Mac beta 4", Variant::MacB4, 544, "f", "o"},
+        {"Windows alpha 6, 448 bytes", kWinA6, 448, "", ""},
+        {"Windows alpha 6, 480 bytes", kWinA6, 480, "f", ""},
+        {"PC 1.0", kPC10, 544, "f", "o"},
+        {"Mac beta 4", kMacB4, 544, "f", "o"},
     };
     for (const Case& c : cases) {
         GameDataFixture fixture;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kWinA6 = 0, kPC10 = 1, kMacB4 = 2, kPC11 = 3, kPS2 = 4;
-
 struct Profile {
     uint32_t id = 0, flags = 0;
     std::string name;
@@ -171,7 +169,7 @@ TEST(TemplateBINA_OBJC_CMBT, APC11LevelReadsTwoProfilesFromItsSeparateFile)
 {
     TempFolder temp;
     const FixtureBytes pool = ListPool(24, {{180, ProfileBytes(easy, false)}, {180, ProfileBytes(hard, false)}});
-    const OpenedGameData opened = LoadLevel(temp, Variant::PC11, 0x15E11, 24, pool, true);
+    const OpenedGameData opened = LoadLevel(temp, kPC11, 0x15E11, 24, pool, true);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     EXPECT_EQ(opened.err, "");
     const TemplateBINA_OBJC_CMBT& t = Profiles(opened);
@@ -238,7 +236,7 @@ TEST(TemplateBINA_OBJC_CMBT, AWindowsAlpha6LevelReadsItsShortRecordFromItsRawFil
 {
     TempFolder temp;
     const FixtureBytes pool = ListPool(8, {{156, ProfileBytes(easy, true)}, {156, ProfileBytes(hard, true)}});
-    const OpenedGameData opened = LoadLevel(temp, Variant::WinA6, 0xDB41, 8, pool, false);
+    const OpenedGameData opened = LoadLevel(temp, kWinA6, 0xDB41, 8, pool, false);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     EXPECT_EQ(opened.err, "");
     const TemplateBINA_OBJC_CMBT& t = Profiles(opened);

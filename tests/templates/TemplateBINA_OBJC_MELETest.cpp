@@ -201,7 +201,7 @@ std::vector<Profile> TwoProfiles()
 // alpha 6 and in the separate file for PC 1.1.
 OpenedGameData LoadTwoProfiles(TempFolder& temp, Variant variant)
 {
-    const bool alpha6 = variant == Variant::WinA6;
+    const bool alpha6 = variant == kWinA6;
     const FixtureBytes pool = ListPool(listAt, TwoProfiles(), alpha6);
     // The other companion file holds bytes that no profile has.
     const FixtureBytes other(pool.size(), 0xEE);
@@ -219,7 +219,7 @@ OpenedGameData LoadTwoProfiles(TempFolder& temp, Variant variant)
 TEST(TemplateBINA_OBJC_MELE, APC11LevelReadsTwoProfilesWithTheirTechniquesAndMoves)
 {
     TempFolder temp;
-    const OpenedGameData opened = LoadTwoProfiles(temp, Variant::PC11);
+    const OpenedGameData opened = LoadTwoProfiles(temp, kPC11);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     EXPECT_EQ(opened.err, "");
     ASSERT_EQ(opened.data->instances().size(), 1u);
@@ -313,7 +313,7 @@ TEST(TemplateBINA_OBJC_MELE, APC11LevelReadsTwoProfilesWithTheirTechniquesAndMov
 TEST(TemplateBINA_OBJC_MELE, AWindowsAlpha6LevelReadsTheShorterRecords)
 {
     TempFolder temp;
-    const OpenedGameData opened = LoadTwoProfiles(temp, Variant::WinA6);
+    const OpenedGameData opened = LoadTwoProfiles(temp, kWinA6);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     EXPECT_EQ(opened.err, "");
     const Template& t = *opened.data->instances()[0];

@@ -157,7 +157,7 @@ TEST(TemplateCBPI, LinksResolveToTheirTargetsThroughTheLoaderInEveryVariant)
     for (uint32_t word : words)
         data.u32(word);
 
-    for (Variant variant : {Variant::WinA6, Variant::PC10, Variant::MacB4, Variant::PC11, Variant::PS2}) {
+    for (Variant variant : {kWinA6, kPC10, kMacB4, kPC11, kPS2}) {
         const int formatVersion = static_cast<int>(variant);
         GameDataFixture fixture;
         fixture.variant = variant;

@@ -87,7 +87,7 @@ TEST(TemplateCBPM, LinksResolveToTheirMaterialsThroughTheLoaderInEveryVariant)
     data.zeros(4 * 17);
     data.link(2);
 
-    for (Variant variant : {Variant::WinA6, Variant::PC10, Variant::MacB4, Variant::PC11, Variant::PS2}) {
+    for (Variant variant : {kWinA6, kPC10, kMacB4, kPC11, kPS2}) {
         const int formatVersion = static_cast<int>(variant);
         GameDataFixture fixture;
         fixture.variant = variant;

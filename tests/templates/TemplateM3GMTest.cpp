@@ -75,7 +75,7 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
         return Bytes().u32(0x10).u32(96).link(2).link(3).link(4).u32(48).u32(rawOffset).u32(0).link(2).data;
     };
     GameDataFixture fixture;
-    fixture.variant = Variant::PS2;
+    fixture.variant = kPS2;
     fixture.instances = {
         {"M3GM", "M3GMrock", 0, Packet(0x1000)},
         {"M3GM", "M3GMedge", 0, Packet(0x10A0)},
@@ -120,7 +120,7 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
 TEST(TemplateM3GM, OtherVariantsLinkToNormalArraysAndReadNoRawData)
 {
     struct Case { const char* what; Variant variant; };
-    for (const Case& c : {Case{"PC 1.0", Variant::PC10}, Case{"PC 1.1", Variant::PC11}}) {
+    for (const Case& c : {Case{"PC 1.0", kPC10}, Case{"PC 1.1", kPC11}}) {
         GameDataFixture fixture;
         fixture.variant = c.variant;
         fixture.instances = {

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kPC10 = 1, kMacB4 = 2, kPC11 = 3, kPS2 = 4;
-
 TemplateSNDD* Sound(const GameData& data, size_t i)
 {
     return dynamic_cast<TemplateSNDD*>(data.instances().at(i).get());
@@ -163,7 +161,7 @@ TEST(TemplateSNDD, AWindowsSoundReadsItsWaveHeaderAndItsSamplesFromTheRawFile)
     raw.insert(raw.end(), samples.begin(), samples.end());
 
     GameDataFixture fixture;
-    fixture.variant = Variant::PC10;
+    fixture.variant = kPC10;
     fixture.instances = {{"SNDD", "SNDDwave", 0, WindowsSound(6, 4)}};
     fixture.templates = {{0x370578, "SNDD", 1}};
     TempFolder temp;
@@ -210,7 +208,7 @@ TEST(TemplateSNDD, AWindowsSoundReadsItsWaveHeaderAndItsSamplesFromTheRawFile)
 
 TEST(TemplateSNDD, MacAndPC11SoundsKeepTheirPaddingAndReadTheRawFileNotTheSeparateOne)
 {
-    for (const Variant variant : {Variant::MacB4, Variant::PC11}) {
+    for (const Variant variant : {kMacB4, kPC11}) {
         const FixtureBytes raw = Sequence(8, 0x10);
         GameDataFixture fixture;
         fixture.variant = variant;
@@ -239,7 +237,7 @@ TEST(TemplateSNDD, SampleDataPastTheEndOfTheRawFileIsReportedAndNotRead)
     // one with no sample data at all.
     const FixtureBytes raw = Sequence(8, 0x60);
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"SNDD", "SNDDwhole", 0, ShortSound(0, 1, 0, 3, 5)},
         {"SNDD", "SNDDoneOver", 0, ShortSound(0, 1, 0, 4, 5)},
@@ -300,7 +298,7 @@ struct PS2Disc {
             const FixtureBytes& soundRaw, const FixtureBytes& soundSep)
     {
         GameDataFixture fixture;
-        fixture.variant = Variant::PS2;
+        fixture.variant = kPS2;
         fixture.instances = sounds;
         fixture.templates = {{0x411EB, "SNDD", static_cast<uint32_t>(sounds.size())}};
         WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw"),

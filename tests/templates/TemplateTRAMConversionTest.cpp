@@ -108,8 +108,8 @@ TEST(TemplateTRAMConversion, AnAlpha6AnimationFromALevelBecomesKeyframed)
 {
     const SmallAnimation small = MakeSmallAnimation(true);
     GameDataFixture fixture;
-    fixture.variant = Variant::WinA6;
-    fixture.instances = {{"TRAM", "TRAMKONCOMpunch", 0, AnimationPacket(Variant::WinA6, small.header)}};
+    fixture.variant = kWinA6;
+    fixture.instances = {{"TRAM", "TRAMKONCOMpunch", 0, AnimationPacket(kWinA6, small.header)}};
     fixture.templates = {{kTRAMChecksumAlpha6, "TRAM", 1}};
     TempFolder temp;
     temp.write("level1.raw", small.raw.data);

@@ -32,8 +32,8 @@ std::vector<std::pair<std::string, std::string>> RawPartNames(const Template& t)
 
 TEST(TemplateTRAMRawData, ASmallAnimationLoadsFromTheRawFileInARetailAndAnAlpha6Level)
 {
-    for (Variant variant : {Variant::PC10, Variant::WinA6}) {
-        const bool alpha6 = variant == Variant::WinA6;
+    for (Variant variant : {kPC10, kWinA6}) {
+        const bool alpha6 = variant == kWinA6;
         const SmallAnimation small = MakeSmallAnimation(alpha6);
         GameDataFixture fixture;
         fixture.variant = variant;

@@ -203,8 +203,8 @@ TEST(TemplateTRAM, LoadsItsHeaderInARetailAndAnAlpha6File)
         Variant variant;
         uint64_t checksum;
     };
-    for (const Case& c : {Case{Variant::PC11, kTRAMChecksumRetail}, Case{Variant::WinA6, kTRAMChecksumAlpha6}}) {
-        const bool alpha6 = c.variant == Variant::WinA6;
+    for (const Case& c : {Case{kPC11, kTRAMChecksumRetail}, Case{kWinA6, kTRAMChecksumAlpha6}}) {
+        const bool alpha6 = c.variant == kWinA6;
         const int shift = alpha6 ? 0 : 4; // the retail record has the sound data offset at 56
         // A header that asks for no raw data (no frames), with values at known places.
         Bytes base;

@@ -153,7 +153,7 @@ TEST(TemplateTXAN, AnimatedTextureThroughTheLoader)
     // A flame whose animation links two further textures, and a second animation whose links
     // are unused, a texture and an animation.
     GameDataFixture fixture;
-    fixture.variant = Variant::PC11;
+    fixture.variant = kPC11;
     fixture.instances = {
         {"TXMP", "TXMPflame", 0, TextureData(3, 0x20)},
         {"TXMP", "TXMPflame2", 0, TextureData(0, 0x28)},

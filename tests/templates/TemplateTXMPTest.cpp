@@ -39,10 +39,10 @@ FixtureBytes TextureData(Variant variant, const Record& r)
 {
     Bytes b;
     b.chars(r.name).zeros(128 - r.name.size()).u32(r.flags).u16(r.width).u16(r.height);
-    if (variant == Variant::PS2)
+    if (variant == kPS2)
         b.u32(r.paletteIndex);
     b.u32(r.code).u32(r.animation).u32(r.envmap).u32(r.rawOffset).u32(r.sepOffset);
-    if (variant != Variant::WinA6 && variant != Variant::PC10)
+    if (variant != kWinA6 && variant != kPC10)
         b.u32(0xDDCCBBAA); // material type
     b.u32(0x11).u32(0x22);
     return b.zeros(184 - b.size()).data;
@@ -154,9 +154,9 @@ TEST(TemplateTXMP, RetailLevelsReadPixelsFromTheRawOrTheSeparateFile)
         Variant variant;
         uint64_t checksum;
     };
-    for (const Case& c : {Case{Variant::WinA6, kPC10Checksum}, Case{Variant::PC10, kPC10Checksum},
-                          Case{Variant::MacB4, kMacPC11Checksum}, Case{Variant::PC11, kMacPC11Checksum}}) {
-        const bool hasSep = c.variant == Variant::MacB4 || c.variant == Variant::PC11;
+    for (const Case& c : {Case{kWinA6, kPC10Checksum}, Case{kPC10, kPC10Checksum},
+                          Case{kMacB4, kMacPC11Checksum}, Case{kPC11, kMacPC11Checksum}}) {
+        const bool hasSep = c.variant == kMacB4 || c.variant == kPC11;
         GameDataFixture fixture;
         fixture.variant = c.variant;
         fixture.instances = {
@@ -234,12 +234,12 @@ TEST(TemplateTXMP, PlayStation2TexturesViewTheirPaletteAndConvertToPC10)
     const FixtureBytes sep = WithAt(FixtureBytes(0x40, 0), 0x10, indexes);
 
     GameDataFixture fixture;
-    fixture.variant = Variant::PS2;
+    fixture.variant = kPS2;
     fixture.instances = {
         {"TXMP", "TXMPglow", 0,
-         TextureData(Variant::PS2, {"", kHasMipmaps, 4, 4, 3, Code(TextureFormat::RGB888PS2), 0, 0, 0, 0x10})},
+         TextureData(kPS2, {"", kHasMipmaps, 4, 4, 3, Code(TextureFormat::RGB888PS2), 0, 0, 0, 0x10})},
         {"TXMP", "TXMPbad", 0,
-         TextureData(Variant::PS2, {"", 0, 1, 1, 4, Code(TextureFormat::ARGB8888PS2), 0, 0, 0, 0x10})},
+         TextureData(kPS2, {"", 0, 1, 1, 4, Code(TextureFormat::ARGB8888PS2), 0, 0, 0, 0x10})},
     };
     fixture.templates = {{kPS2Checksum, "TXMP", 2}};
     TempFolder temp;
