@@ -49,7 +49,8 @@ bool TemplateTSFT::exportToPNG(const std::string& destination, const std::string
         ReportError("Failed to build PNG data for instance " + Quote(instanceName) + ".");
         return false;
     }
-    return writeExportedPNG(std::move(png), destination, outputName);
+    return writeExportedPNG(std::move(png), destination,
+                            outputName.empty() ? "TSFT-" + getSizeStyleName() : outputName);
 }
 
 std::vector<const FieldLink*> TemplateTSFF::fontLinks() const
@@ -100,4 +101,10 @@ bool TemplateTSFF::exportToPNG(const std::string& destination,
         return false;
     }
     return true;
+}
+
+bool TemplateTSFF::exportToPNG(const std::string& destination, [[maybe_unused]] const std::string& outputName,
+                               const std::vector<std::unique_ptr<Template>>& instances) const
+{
+    return exportToPNG(destination, instances);
 }
