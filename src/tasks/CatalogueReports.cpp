@@ -3,7 +3,6 @@
 #include "model/Template.h"
 #include "support/Format.h"
 #include "support/Messages.h"
-#include "tasks/GameDataManager.h"
 #include "tasks/InstanceFilter.h"
 
 #include <algorithm>
@@ -414,23 +413,3 @@ void printTypeCodeNames(const FactoryTableSet& tables)
 }
 
 } // namespace catalogue
-
-void GameDataManager::printCompliance()
-{
-    catalogue::printCompliance(DefaultFactoryTables());
-}
-
-bool GameDataManager::printKnowledge()
-{
-    return catalogue::printKnowledge(DefaultFactoryTables(), activeFilter);
-}
-
-void GameDataManager::printFlagNames()
-{
-    catalogue::printFlagNames(DefaultFactoryTables());
-}
-
-void GameDataManager::printTypeCodeNames()
-{
-    catalogue::printTypeCodeNames(DefaultFactoryTables());
-}

@@ -1,6 +1,6 @@
 // The information report of "--info": what kind of file this is, its size, variant and
 // creator, and its header fields.
-#include "tasks/GameDataManager.h"
+#include "tasks/FileInfo.h"
 
 #include "model/GameData.h"
 #include "support/Messages.h"
@@ -34,10 +34,8 @@ bool IsHeaderlessKind(int32_t kind)
 
 } // namespace
 
-bool GameDataManager::printFileInfo(const GameData& data)
+bool printFileInfo(const GameData& data)
 {
-    if (data.loadStage() == GameData::kNotOpened)
-        return false;
     std::ostream& out = std::cout;
     out << "Getting info on file " << data.fileName() << ".\n";
 

@@ -8,7 +8,6 @@
 #include "support/Format.h"
 #include "support/Messages.h"
 #include "support/ValueTexts.h"
-#include "tasks/GameDataManager.h"
 #include "tasks/InstanceFilter.h"
 
 #include <iostream>
@@ -383,12 +382,10 @@ ByteArray BuildInstanceFile(GameData& data, uint32_t mainIndex)
     return InstanceFileBuilder(data, mainIndex).build();
 }
 
-int GameDataManager::exportBinary(GameData& data, const std::string& destination, [[maybe_unused]] bool asOnix,
-                                  const std::string& outputName)
+int exportBinary(GameData& data, const std::string& destination, [[maybe_unused]] bool asOnix,
+                 const std::string& outputName, const FilterSettings& filter)
 {
     // The ".onix" form is the only one there is; the flag is always set.
-    if (data.loadStage() < GameData::kInstancesCreated)
-        return 0;
     if (data.fileKind() != GameData::kLevelData) {
         ReportAdvisory("You can only export instances from level data files.");
         return 0;
@@ -400,7 +397,7 @@ int GameDataManager::exportBinary(GameData& data, const std::string& destination
     for (size_t i = 0; i < instances.size(); ++i) {
         const Template& instance = *instances[i];
         if (instance.isPlaceholder ||
-            !instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, activeFilter))
+            !instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, filter))
             continue;
         if (instance.tagPath == "SNDD" && instance.formatVersion == kPS2) {
             ReportAdvisory("Exporting PlayStation 2 sound data to instance files is not yet supported; skipping " +

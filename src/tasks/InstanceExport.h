@@ -4,8 +4,10 @@
 #pragma once
 
 #include "support/Numbers.h"
+#include "tasks/TaskSettings.h"
 
 #include <cstdint>
+#include <string>
 
 class GameData;
 
@@ -14,3 +16,9 @@ class GameData;
 // their IDs in their "index (for writing)" fields and gives their links the IDs of their
 // targets; the file keeps these changes.
 ByteArray BuildInstanceFile(GameData& data, uint32_t mainIndex);
+
+// Writes the ".onix" file of every instance of a level, with its instances created, that
+// passes the filter and is no placeholder, named outputName or, when that is empty, after the
+// instance. The number of instances found to export; a file of another kind is refused.
+int exportBinary(GameData& data, const std::string& destination, bool asOnix, const std::string& outputName,
+                 const FilterSettings& filter);

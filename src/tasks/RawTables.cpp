@@ -1,6 +1,6 @@
 // The raw descriptor tables of "--list-tables": every template, name and instance descriptor
 // of a file with its position in the file.
-#include "tasks/GameDataManager.h"
+#include "tasks/RawTables.h"
 
 #include "model/GameData.h"
 #include "support/Format.h"
@@ -26,12 +26,10 @@ bool TagSelected(const DescriptorValue<uint32_t>& tag, const std::string& filter
 
 } // namespace
 
-bool GameDataManager::printRawTables(const GameData& data)
+bool printRawTables(const GameData& data, const FilterSettings& filter)
 {
-    if (data.loadStage() < GameData::kTemplateDescriptorsRead)
-        return false;
     std::ostream& out = std::cout;
-    const std::string& filterTag = activeFilter.tag;
+    const std::string& filterTag = filter.tag;
     const int32_t variant = data.formatVersion();
 
     out << "Printing raw tables for " << data.fileName() << ".\n";

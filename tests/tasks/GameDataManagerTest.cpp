@@ -18,7 +18,7 @@ TaskOutput RunTask(const std::vector<std::string>& paths, int32_t stageCount, Ta
             const ListSettings& list = {})
 {
     CaptureStreams capture;
-    GameDataManager manager(0, 1);
+    GameDataManager manager(kNoInlineImages, 1);
     for (const auto& path : paths)
         manager.openFile(path, stageCount);
     manager.performTask("", "", task, filter, list);
@@ -77,7 +77,7 @@ TEST(GameDataManager, NumberedFilesGetADiscContextEvenWithoutAListing)
     for (const char* name : {"7", "07x", "7.dat"})
         WriteFixtureFile(folder.file(name), FixtureBytes{1, 2, 3});
     CaptureStreams capture;
-    GameDataManager manager(0, 1);
+    GameDataManager manager(kNoInlineImages, 1);
     for (const char* name : {"7", "07x", "7.dat"})
         manager.openFile(folder.file(name), 3);
     ASSERT_EQ(manager.files().size(), 3u);
