@@ -60,6 +60,6 @@ void Field::setOffset(int32_t offset)
 void Field::setFormatVersion(int32_t variant)
 {
     formatVersion_ = variant;
-    if (sourceFormatVersion_ == 5)
+    if (sourceFormatVersion_ == kUnidentified)
         sourceFormatVersion_ = variant;
 }

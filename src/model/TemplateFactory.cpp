@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int sampleFormatVersion = 3; // PC 1.1
+constexpr Variant sampleFormatVersion = kPC11;
 constexpr const char* sampleName = "<temp>";
 
 struct ChainLink {
