@@ -6,10 +6,9 @@
 
 namespace {
 
-// A row whose tag has a class. The create function stays null until that class is written;
-// the checksums are those the class will expect.
+// A row whose tag has a class: its create function and the checksums the class expects.
 constexpr FactoryEntry Row(std::string_view tag, std::array<uint64_t, kVariantCount> checksum,
-                           TemplateCreateFunction create = nullptr)
+                           TemplateCreateFunction create)
 {
     return {TagFromText(tag), create, checksum};
 }

@@ -121,11 +121,6 @@ static_assert(RowsAreInTaskOrder(), "task rows must be sorted by task number for
 
 } // namespace
 
-std::span<const TaskRow> TaskRows()
-{
-    return kTaskRows;
-}
-
 const TaskRow* FindTaskRow(TaskId task)
 {
     const auto* row = std::lower_bound(std::begin(kTaskRows), std::end(kTaskRows), task,

@@ -8,7 +8,6 @@
 #include "tasks/TaskSettings.h"
 
 #include <cstdint>
-#include <span>
 
 class GameData;
 
@@ -32,7 +31,5 @@ struct TaskRow {
     TaskClosingStep closingStep; // null when nothing follows the last file
 };
 
-// The rows in task number order.
-std::span<const TaskRow> TaskRows();
 // The row of a task; null for TaskId::None and for numbers that name no task.
 const TaskRow* FindTaskRow(TaskId task);
