@@ -7,6 +7,7 @@
 #include "support/OutputPolicies.h"
 #include "support/Platform.h"
 #include "tasks/GameDataManager.h"
+#include "tasks/PS2DiscFolder.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -30,8 +31,8 @@ void OpenSources(GameDataManager& manager, const std::vector<std::string>& sourc
         const FileHandle probe(source);
         if (!probe.isDirectory()) {
             manager.openFile(source, stageCount);
-        } else if (GameDataManager::isPS2Folder(source)) {
-            for (const std::string& path : GameDataManager::listPS2LevelFiles(source))
+        } else if (PS2DiscFolder::isPS2Folder(source)) {
+            for (const std::string& path : PS2DiscFolder::listPS2LevelFiles(source))
                 manager.openFile(path, stageCount);
         } else {
             for (const std::string& child : probe.listChildren()) {

@@ -2,16 +2,16 @@
 // task; and the batch loop, which runs the chain of steps once per line of a batch file.
 #pragma once
 
-#include "cli/CommandChain.h"
+#include "cli/CommandCallbacks.h"
 #include "cli/FrontEndState.h"
+#include "images/TerminalKind.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// How the terminal shows images.
-enum TerminalKind : int32_t { kNoInlineImages = 0, kWezTerm = 2 };
+// WezTerm when the environment names it; otherwise no inline images.
 TerminalKind detectTerminal();
 
 // The display scale when "--display-scale" was not given: 96 dots per inch and fewer give 1.

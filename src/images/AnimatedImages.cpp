@@ -12,7 +12,7 @@
 bool displayAnimatedFrames(const FrameList& list, uint32_t width, uint32_t height, int delayMs, int32_t kind,
                            int32_t scale, const std::string& name)
 {
-    if (kind != kWezTermTerminal && kind != kNoInlineImages)
+    if (kind != kWezTerm && kind != kNoInlineImages)
         return false;
     const int32_t s = std::max(scale, 1);
     std::vector<ByteArray> frames;
@@ -25,7 +25,7 @@ bool displayAnimatedFrames(const FrameList& list, uint32_t width, uint32_t heigh
         return false;
     const auto w = static_cast<uint32_t>(shownWidth);
     const auto h = static_cast<uint32_t>(shownHeight);
-    return kind == kWezTermTerminal ? displayAnimationViaWezTerm(frames, w, h, delayMs, name)
+    return kind == kWezTerm ? displayAnimationViaWezTerm(frames, w, h, delayMs, name)
                                     : displayAnimationInBrowser(frames, w, h, delayMs, name);
 }
 

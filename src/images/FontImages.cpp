@@ -6,13 +6,12 @@
 #include "images/ImageDisplay.h"
 #include "images/PngExport.h"
 #include "images/PngWriter.h"
+#include "model/Variant.h"
 #include "support/Messages.h"
 
 #include <iostream>
 
 namespace {
-
-constexpr int kWindowsAlpha6 = 0;
 
 // The font a family's link names: a link in use to an instance of the file that is a font.
 const TemplateTSFT* LinkedFont(const FieldLink& link, const std::vector<std::unique_ptr<Template>>& instances)
@@ -50,13 +49,14 @@ bool TemplateTSFT::exportToPNG(const std::string& destination, const std::string
         ReportError("Failed to build PNG data for instance " + Quote(instanceName) + ".");
         return false;
     }
-    return writeExportedPNG(std::move(png), destination, outputName);
+    return writeExportedPNG(std::move(png), destination,
+                            outputName.empty() ? "TSFT-" + getSizeStyleName() : outputName);
 }
 
 std::vector<const FieldLink*> TemplateTSFF::fontLinks() const
 {
     std::vector<const FieldLink*> links;
-    if (formatVersion == kWindowsAlpha6) {
+    if (formatVersion == kWinA6) {
         links = {&font1, &font2, &font3};
     } else {
         links.reserve(fonts.size());
@@ -101,4 +101,10 @@ bool TemplateTSFF::exportToPNG(const std::string& destination,
         return false;
     }
     return true;
+}
+
+bool TemplateTSFF::exportToPNG(const std::string& destination, [[maybe_unused]] const std::string& outputName,
+                               const std::vector<std::unique_ptr<Template>>& instances) const
+{
+    return exportToPNG(destination, instances);
 }

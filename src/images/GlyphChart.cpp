@@ -1,5 +1,6 @@
 #include "images/GlyphChart.h"
 
+#include "model/Variant.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 #include "templates/TemplateTSFT.h"
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace {
-
-constexpr int ps2 = 4;
 
 constexpr uint32_t chartColumns = 16;
 constexpr uint32_t codePointCount = 256;
@@ -115,7 +114,7 @@ void DrawGlyph(Canvas& canvas, const TemplateTSFT& font, const GlyphInfo& glyph,
     const uint64_t w = glyph.bitmapWidth;
     const uint64_t h = glyph.bitmapHeight;
     const uint64_t p0 = glyph.tsftPosition;
-    const bool isPS2 = font.formatVersion == ps2;
+    const bool isPS2 = font.formatVersion == kPS2;
     const ByteArray& ps2Bytes = font.pixelDataPS2.value();
     const uint64_t needed = isPS2 ? (w * h + p0 + 3) / 4 : (w * h + 3) / 4 + p0;
     const uint64_t held = isPS2 ? ps2Bytes.size() : font.pixelData.size();
@@ -174,11 +173,11 @@ bool TemplateTSFT::renderGlyphChart(const std::vector<std::unique_ptr<Template>>
         ReportError("No glyph data found for instance " + Quote(instanceName) + ".");
         return false;
     }
-    if (formatVersion == ps2 && pixelDataPS2.value().empty()) {
+    if (formatVersion == kPS2 && pixelDataPS2.value().empty()) {
         ReportError("No PS2 pixel data loaded for instance " + Quote(instanceName) + ".");
         return false;
     }
-    if (formatVersion != ps2 && pixelData.empty()) {
+    if (formatVersion != kPS2 && pixelData.empty()) {
         ReportError("No pixel data loaded for instance " + Quote(instanceName) + ".");
         return false;
     }

@@ -100,7 +100,7 @@ void displayImage(ByteArray pixels, uint32_t width, uint32_t height, int32_t kin
         ReportError("Failed to write PNG file for instance " + Quote(instanceName) + ".");
         return;
     }
-    if (kind == kWezTermTerminal) {
+    if (kind == kWezTerm) {
         Run(InlineImageCommand(Enlarged(width, scale), Enlarged(height, scale), path));
         RemoveFile(path);
         return;

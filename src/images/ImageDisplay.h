@@ -3,17 +3,13 @@
 // HTML page, in the default web browser (an animation).
 #pragma once
 
+#include "images/TerminalKind.h"
 #include "support/Numbers.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-// The terminal kind that shows images inline (WezTerm); every other kind opens a viewer.
-constexpr int32_t kWezTermTerminal = 2;
-// The terminal kind without inline images.
-constexpr int32_t kNoInlineImages = 0;
 
 // Shows one still RGBA image of width x height pixels. WezTerm is asked for the image enlarged
 // max(scale, 1) times; the viewer gets the image at its own size. Reports its own failures.

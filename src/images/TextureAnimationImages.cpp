@@ -38,6 +38,7 @@ void TemplateTXAN::displayViaTerminal(int32_t kind, int32_t scale,
 bool TemplateTXAN::exportToPNG(const std::string& destination, const std::string& outputName,
                                const std::vector<std::unique_ptr<Template>>& instances) const
 {
+    const std::string& name = outputName.empty() ? instanceName : outputName;
     const FrameList frames = walkTextureLinks(instances, "exportToPNG()");
     if (frames.empty()) {
         ReportNoFrames(instanceName);
@@ -49,6 +50,6 @@ bool TemplateTXAN::exportToPNG(const std::string& destination, const std::string
     const TemplateTXMP& first = *frames.front();
     if (frames.size() >= 2)
         return exportAnimatedFrames(frames, first.width.value(), first.height.value(), getFrameDelayMs(),
-                                    destination, outputName, instanceName);
-    return first.exportToPNG(destination, outputName, kNoInstances);
+                                    destination, name, instanceName);
+    return first.exportToPNG(destination, name, kNoInstances);
 }

@@ -15,7 +15,7 @@ void TemplateTXMP::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {
     const int32_t s = std::max(scale, 1);
-    if (kind == kWezTermTerminal || kind == kNoInlineImages) {
+    if (kind == kWezTerm || kind == kNoInlineImages) {
         const std::optional<TextureAnimation> animation = FindTextureAnimation(*this, instances);
         if (animation && displayAnimatedFrames(animation->frames, animation->width, animation->height,
                                                animation->delayMs, kind, s, instanceName))
@@ -29,10 +29,11 @@ void TemplateTXMP::displayViaTerminal(int32_t kind, int32_t scale,
 bool TemplateTXMP::exportToPNG(const std::string& destination, const std::string& outputName,
                                const std::vector<std::unique_ptr<Template>>& instances) const
 {
+    const std::string& name = outputName.empty() ? instanceName : outputName;
     // An animation that fails is not written as a still image instead.
     if (const std::optional<TextureAnimation> animation = FindTextureAnimation(*this, instances))
         return exportAnimatedFrames(animation->frames, animation->width, animation->height, animation->delayMs,
-                                    destination, outputName, instanceName);
+                                    destination, name, instanceName);
     ByteArray pixels = getScaledRGBA(1);
     if (pixels.empty())
         return false;
@@ -43,5 +44,5 @@ bool TemplateTXMP::exportToPNG(const std::string& destination, const std::string
         ReportError("Failed to build PNG data for instance " + Quote(instanceName) + ".");
         return false;
     }
-    return writeExportedPNG(std::move(png), destination, outputName);
+    return writeExportedPNG(std::move(png), destination, name);
 }

@@ -3,6 +3,7 @@
 // they are shown.
 #pragma once
 
+#include "model/Variant.h"
 #include "support/IdMaps.h"
 #include "support/ValueTexts.h"
 
@@ -14,7 +15,7 @@ public:
     T& value() { return value_; }
     const T& value() const { return value_; }
     // The position in the file in any of the five variants, -1 outside them or when unread.
-    int32_t offsetFor(int32_t variant) const { return variant >= 0 && variant <= 4 ? offset_ : -1; }
+    int32_t offsetFor(int32_t variant) const { return variant >= kWinA6 && variant < kVariantCount ? offset_ : -1; }
     int32_t offset() const { return offset_; }
     void set(T value, int32_t offset)
     {

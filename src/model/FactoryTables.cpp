@@ -1,48 +1,14 @@
 #include "model/FactoryTables.h"
 
-#include "templates/TemplateBINA.h"
-#include "templates/TemplateBINA_OBJC.h"
-#include "templates/TemplateBINA_OBJC_CHAR.h"
-#include "templates/TemplateBINA_OBJC_CMBT.h"
-#include "templates/TemplateBINA_OBJC_MELE.h"
-#include "templates/TemplateBINA_PAR3.h"
-#include "templates/TemplateCBPI.h"
-#include "templates/TemplateCBPM.h"
-#include "templates/TemplateIDXA.h"
-#include "templates/TemplateM3GM.h"
-#include "templates/TemplateONCC.h"
-#include "templates/TemplateONCP.h"
-#include "templates/TemplateONCV.h"
-#include "templates/TemplateONIA.h"
-#include "templates/TemplatePNTA.h"
-#include "templates/TemplateSNDD.h"
-#include "templates/TemplateTRAC.h"
-#include "templates/TemplateTRAM.h"
-#include "templates/TemplateTRAS.h"
-#include "templates/TemplateTRBS.h"
-#include "templates/TemplateTRCM.h"
-#include "templates/TemplateTRGA.h"
-#include "templates/TemplateTRIA.h"
-#include "templates/TemplateTRMA.h"
-#include "templates/TemplateTRSC.h"
-#include "templates/TemplateTRTA.h"
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFL.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTSGA.h"
-#include "templates/TemplateTXAN.h"
-#include "templates/TemplateTXCA.h"
-#include "templates/TemplateTXMP.h"
-#include "templates/TemplateVCRA.h"
+#include "model/CreateFunctions.h"
 
 #include <algorithm>
 
 namespace {
 
-// A row whose tag has a class. The create function stays null until that class is written;
-// the checksums are those the class will expect.
-constexpr FactoryEntry Row(std::string_view tag, std::array<uint64_t, 5> checksum,
-                           TemplateCreateFunction create = nullptr)
+// A row whose tag has a class: its create function and the checksums the class expects.
+constexpr FactoryEntry Row(std::string_view tag, std::array<uint64_t, kVariantCount> checksum,
+                           TemplateCreateFunction create)
 {
     return {TagFromText(tag), create, checksum};
 }

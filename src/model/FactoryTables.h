@@ -3,6 +3,8 @@
 // expects in each variant.
 #pragma once
 
+#include "model/Variant.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,7 @@ using TemplateCreateFunction = std::unique_ptr<Template> (*)(const std::string& 
 struct FactoryEntry {
     uint32_t tag;                    // four characters, most significant byte first
     TemplateCreateFunction create;   // null while the tag has no class
-    std::array<uint64_t, 5> checksum; // by formatVersion; 0 = the variant is not supported
+    std::array<uint64_t, kVariantCount> checksum; // by formatVersion; 0 = the variant is not supported
 };
 
 enum FactoryTableId : int { FactoryMain = 0, FactoryBINA = 1, FactoryBINA_OBJC = 2, FactoryTableCount = 3 };

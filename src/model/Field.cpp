@@ -1,11 +1,12 @@
 #include "model/Field.h"
 
 #include "model/FieldFilter.h"
+#include "model/Variant.h"
 
 #include <utility>
 
 namespace {
-bool IsVariant(int32_t variant) { return variant >= 0 && variant <= 4; }
+bool IsVariant(int32_t variant) { return variant >= kWinA6 && variant < kVariantCount; }
 }
 
 Field::Field(FieldName name, int32_t order, bool visible, bool exported)
@@ -59,6 +60,6 @@ void Field::setOffset(int32_t offset)
 void Field::setFormatVersion(int32_t variant)
 {
     formatVersion_ = variant;
-    if (sourceFormatVersion_ == 5)
+    if (sourceFormatVersion_ == kUnidentified)
         sourceFormatVersion_ = variant;
 }

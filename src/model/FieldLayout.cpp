@@ -1,40 +1,18 @@
 #include "model/FieldLayout.h"
 
-#include "model/Template.h"
-
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
 #include <span>
-#include <type_traits>
-#include <variant>
 
 namespace {
-
-// Stores an offset in the default as the default's own kind of number, so the field keeps its
-// width and its alternative.
-void SetDefaultOffset(Field* field, uint32_t offset)
-{
-    std::visit(
-        [offset](auto* value) {
-            using T = std::remove_pointer_t<decltype(value)>;
-            if constexpr (std::is_arithmetic_v<T>)
-                *value = static_cast<T>(offset);
-        },
-        field->defaultVariant());
-}
 
 // Absent fields sort after every present one.
 int64_t SortKey(const Field* field, int format)
 {
     int32_t order = field->orderFor(format);
     return order < 0 ? std::numeric_limits<int64_t>::max() : order;
-}
-
-uint64_t RoundUpTo32(uint64_t n)
-{
-    return (n + 31) / 32 * 32;
 }
 
 bool ByAddress(const std::pair<const Field*, uint64_t>& a, const std::pair<const Field*, uint64_t>& b)
@@ -128,61 +106,4 @@ FieldOrders ordersAlpha6Only(int32_t n)
 FieldOrders ordersExceptAlpha6(int32_t n)
 {
     return {-1, n, n, n, n};
-}
-
-void Template::layoutMainFields(int format)
-{
-    mainSize = LayoutFields(mainFields, format, mainDeclaration_);
-}
-
-void Template::layoutAuxFields(int format)
-{
-    auxSize = LayoutFields(auxFields, format, auxDeclaration_);
-}
-
-namespace {
-
-// Sizes of the raw parts: each runs from its first field's offset to the next part's, the last
-// one to the end of the aux data.
-std::vector<uint64_t> RawPartSizes(const std::vector<std::pair<Field*, Field*>>& parts, uint32_t auxSize)
-{
-    std::vector<uint64_t> sizes;
-    sizes.reserve(parts.size());
-    for (size_t i = 0; i < parts.size(); ++i) {
-        int64_t begin = parts[i].second->currentOffset();
-        int64_t end = i + 1 < parts.size() ? parts[i + 1].second->currentOffset() : static_cast<int64_t>(auxSize);
-        sizes.push_back(end > begin ? static_cast<uint64_t>(end - begin) : 0);
-    }
-    return sizes;
-}
-
-} // namespace
-
-uint32_t Template::getAlignedRawDataSize() const
-{
-    if (rawParts.size() < 2)
-        return auxSize;
-    uint64_t start = 0;
-    uint64_t end = 0;
-    for (uint64_t size : RawPartSizes(rawParts, auxSize)) {
-        end = start + size;
-        start = RoundUpTo32(end);
-    }
-    return static_cast<uint32_t>(end);
-}
-
-void Template::relayoutRawOffsets(uint32_t start)
-{
-    if (rawParts.empty()) {
-        for (Field* field : mainFields)
-            if (field->useDefaultOnExport())
-                SetDefaultOffset(field, start);
-        return;
-    }
-    uint64_t position = start;
-    std::vector<uint64_t> sizes = RawPartSizes(rawParts, auxSize);
-    for (size_t i = 0; i < rawParts.size(); ++i) {
-        SetDefaultOffset(rawParts[i].first, static_cast<uint32_t>(position));
-        position = RoundUpTo32(position + sizes[i]);
-    }
 }

@@ -15,19 +15,6 @@
 namespace {
 
 constexpr uint64_t kHeaderSize = 64;
-constexpr uint64_t kWindowsAlpha6Checksum = 0x30ED6D4685E89;
-
-struct VariantChecksum {
-    uint64_t totalChecksum;
-    int32_t formatVersion;
-};
-constexpr std::array<VariantChecksum, 5> kVariantChecksums{{
-    {0x30ED6D4685E89, 0}, // Windows alpha 6
-    {0x3BCDF33DC271F, 1}, // PC 1.0
-    {0x3BCDF238D1181, 2}, // Mac beta 4
-    {0x3BCDF23C13061, 3}, // PC 1.1
-    {0x3BA70A8DBAE11, 4}, // PlayStation 2
-}};
 
 struct SuffixInfo {
     std::string_view suffix;
@@ -173,9 +160,9 @@ bool GameData::identifyFile()
         auxDataBlockSize.visibleFlag() = true;
     }
 
-    for (const auto& v : kVariantChecksums)
-        if (v.totalChecksum == totalChecksum.value())
-            formatVersion_ = v.formatVersion;
+    for (int32_t variant = kWinA6; variant < kVariantCount; ++variant)
+        if (kVariantChecksums[variant] == totalChecksum.value())
+            formatVersion_ = variant;
 
     if (isKnownSuffix(extension_))
         bitness_ = k32Bit;
@@ -185,7 +172,7 @@ bool GameData::identifyFile()
     if (IsOneOf(extension_, {"dat", "oni"})) {
         const std::string packing = packingVersion.toString();
         if (packing == "VR31")
-            creator_ = formatVersion_ == 4 ? kRockstar : kBungie;
+            creator_ = formatVersion_ == kPS2 ? kRockstar : kBungie;
         else if (packing == "VR33" || packing == "VR32")
             creator_ = kOniSplit;
     } else if (IsOneOf(extension_, {"odat", "ogr"})) {
@@ -203,7 +190,7 @@ bool GameData::identifyFile()
         return false;
     if (isHeaderlessSuffix(extension_))
         return true;
-    return formatVersion_ != kNotIdentified && creator_ != kUnknownCreator && headerSize.value() == kHeaderSize;
+    return formatVersion_ != kUnidentified && creator_ != kUnknownCreator && headerSize.value() == kHeaderSize;
 }
 
 // ---- Stages 3 to 5: the descriptor tables ----
@@ -272,7 +259,7 @@ bool GameData::readInstanceDescriptors()
 
     // The entries are read straight from the cached bytes; Windows alpha 6 entries lead with a
     // template checksum and end with a creation date.
-    const bool alpha6 = totalChecksum.value() == kWindowsAlpha6Checksum;
+    const bool alpha6 = totalChecksum.value() == kVariantChecksums[kWinA6];
     const uint64_t first = alpha6 ? 8 : 0;
     const uint64_t whole = WholeEntries(fileSize() - kHeaderSize, stride, count, alpha6 ? 32 : 20);
     const auto table = readTable(kHeaderSize, stride, whole, alpha6 ? 32 : 20);
@@ -417,19 +404,19 @@ bool GameData::loadAuxiliaryData()
     std::vector<std::string> companions;
     if (bitness_ == k32Bit) {
         companions.push_back("raw");
-        if (formatVersion_ > 1)
+        if (formatVersion_ > kPC10)
             companions.push_back("sep");
-        if (formatVersion_ == 4)
+        if (formatVersion_ == kPS2)
             companions.push_back("pal");
     } else {
         companions.push_back("oraw");
-        if (formatVersion_ > 1)
+        if (formatVersion_ > kPC10)
             companions.push_back("osep");
     }
     for (const auto& suffix : companions)
         if (!loadCompanion(suffix))
             return false;
-    if (formatVersion_ == 4)
+    if (formatVersion_ == kPS2)
         loadPS2SoundData();
     return true;
 }
@@ -437,7 +424,7 @@ bool GameData::loadAuxiliaryData()
 bool GameData::loadCompanion(const std::string& suffix)
 {
     std::string companionPath;
-    if (formatVersion_ == 4) {
+    if (formatVersion_ == kPS2) {
         std::string name = stem_;
         if (suffix == "pal") {
             const size_t final = name.find("Final");

@@ -10,6 +10,7 @@
 #include "model/PS2FileContext.h"
 #include "model/PS2SoundTable.h"
 #include "model/TemplateDescriptor.h"
+#include "model/Variant.h"
 #include "support/FileHandle.h"
 #include "support/Numbers.h"
 #include "support/PoolBytes.h"
@@ -37,7 +38,6 @@ public:
     enum FileKind : int32_t { kUnknownKind = 0, kLevelData = 1, kRawData = 2, kSeparateData = 3, kPalette = 4, kInstanceFile = 5 };
     enum Bitness : int32_t { kUnknownBitness = 0, k32Bit = 1, k64Bit = 2 };
     enum Creator : int32_t { kUnknownCreator = 0, kBungie = 1, kRockstar = 2, kOniSplit = 3, kThisProgram = 4 };
-    static constexpr int32_t kNotIdentified = 5;
 
     // Safety limits of the descriptor tables.
     static constexpr uint32_t kMaxDescriptorSize = 64;
@@ -158,7 +158,7 @@ private:
     PS2SoundTable ps2SoundTable_;
     std::optional<PS2FileContext> ps2Context_;
     int32_t fileKind_ = kUnknownKind;
-    int32_t formatVersion_ = kNotIdentified;
+    int32_t formatVersion_ = kUnidentified;
     int32_t bitness_ = kUnknownBitness;
     int32_t creator_ = kUnknownCreator;
     uint64_t rawSize_ = 0;

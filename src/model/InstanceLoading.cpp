@@ -54,7 +54,7 @@ bool GameData::createInstances()
 
     // The pool in which a BINA instance keeps its sub-tag.
     const ByteView binaPool = fileKind_ == kInstanceFile ? ByteView(auxBytes_)
-                              : formatVersion_ == 3 || formatVersion_ == 4 ? separateBytes_.view()
+                              : formatVersion_ == kPC11 || formatVersion_ == kPS2 ? separateBytes_.view()
                                                                           : rawBytes_.view();
     const InstanceNameLookup lookup = [this](uint32_t index) { return getInstanceName(index); };
 

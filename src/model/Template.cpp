@@ -6,8 +6,29 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace {
+
+// Stores an offset in the default as the default's own kind of number, so the field keeps its
+// width and its alternative.
+void SetDefaultOffset(Field* field, uint32_t offset)
+{
+    std::visit(
+        [offset](auto* value) {
+            using T = std::remove_pointer_t<decltype(value)>;
+            if constexpr (std::is_arithmetic_v<T>)
+                *value = static_cast<T>(offset);
+        },
+        field->defaultVariant());
+}
+
+uint64_t RoundUpTo32(uint64_t n)
+{
+    return (n + 31) / 32 * 32;
+}
+
 // Never destroyed, so templates that outlive the static objects of the program can still go.
 BlockPool& TemplatePool()
 {
@@ -197,4 +218,61 @@ void Template::resolveLinks(const InstanceNameLookup& lookup)
                 break;
             field->resolveLink(lookup);
         }
+}
+
+void Template::layoutMainFields(int format)
+{
+    mainSize = LayoutFields(mainFields, format, mainDeclaration_);
+}
+
+void Template::layoutAuxFields(int format)
+{
+    auxSize = LayoutFields(auxFields, format, auxDeclaration_);
+}
+
+namespace {
+
+// Sizes of the raw parts: each runs from its first field's offset to the next part's, the last
+// one to the end of the aux data.
+std::vector<uint64_t> RawPartSizes(const std::vector<std::pair<Field*, Field*>>& parts, uint32_t auxSize)
+{
+    std::vector<uint64_t> sizes;
+    sizes.reserve(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        int64_t begin = parts[i].second->currentOffset();
+        int64_t end = i + 1 < parts.size() ? parts[i + 1].second->currentOffset() : static_cast<int64_t>(auxSize);
+        sizes.push_back(end > begin ? static_cast<uint64_t>(end - begin) : 0);
+    }
+    return sizes;
+}
+
+} // namespace
+
+uint32_t Template::getAlignedRawDataSize() const
+{
+    if (rawParts.size() < 2)
+        return auxSize;
+    uint64_t start = 0;
+    uint64_t end = 0;
+    for (uint64_t size : RawPartSizes(rawParts, auxSize)) {
+        end = start + size;
+        start = RoundUpTo32(end);
+    }
+    return static_cast<uint32_t>(end);
+}
+
+void Template::relayoutRawOffsets(uint32_t start)
+{
+    if (rawParts.empty()) {
+        for (Field* field : mainFields)
+            if (field->useDefaultOnExport())
+                SetDefaultOffset(field, start);
+        return;
+    }
+    uint64_t position = start;
+    std::vector<uint64_t> sizes = RawPartSizes(rawParts, auxSize);
+    for (size_t i = 0; i < rawParts.size(); ++i) {
+        SetDefaultOffset(rawParts[i].first, static_cast<uint32_t>(position));
+        position = RoundUpTo32(position + sizes[i]);
+    }
 }

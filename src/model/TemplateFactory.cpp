@@ -4,7 +4,8 @@
 #include "model/Template.h"
 #include "support/Format.h"
 #include "support/Messages.h"
-#include "templates/TemplateCatchAll.h"
+#include "model/TemplateCatchAll.h"
+#include "model/Variant.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int sampleFormatVersion = 3; // PC 1.1
+constexpr Variant sampleFormatVersion = kPC11;
 constexpr const char* sampleName = "<temp>";
 
 struct ChainLink {
@@ -109,7 +110,7 @@ std::unique_ptr<Template> CreateTemplateForTagPath(const std::string& tagPath, c
     const std::string ownTag = tagToString(chain.back().tag);
     auto catchAll = [&] { return std::make_unique<TemplateCatchAll>(ownTag, instanceName, formatVersion); };
 
-    if (expectedChecksum != 0 && formatVersion >= 0 && formatVersion < 5) {
+    if (expectedChecksum != 0 && formatVersion >= kWinA6 && formatVersion < kVariantCount) {
         if (const FactoryEntry* own = FindFactoryEntry(tables[FactoryMain], chain.back().tag)) {
             uint64_t known = own->checksum[formatVersion];
             if (own->create && known == 0) {

@@ -3,7 +3,6 @@
 #include "model/Template.h"
 #include "support/Format.h"
 #include "support/Messages.h"
-#include "tasks/GameDataManager.h"
 #include "tasks/InstanceFilter.h"
 
 #include <algorithm>
@@ -15,8 +14,8 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kVariantCount = 5;
-constexpr int kPC11 = 3; // the variant whose order the tables follow
+// The variant whose order the tables follow.
+constexpr Variant kTableOrderVariant = kPC11;
 constexpr std::array<std::string_view, kVariantCount> kVariantLabels = {"WinA6", "PC1.0", "MacB4", "PC1.1",
                                                                         "PS2"};
 constexpr std::string_view kTypeHeading = "Type";
@@ -236,7 +235,7 @@ void printFieldLayout(std::string_view title, const std::vector<Field*>& fields,
                                               [v](const Field* field) { return field->offsetFor(v) < 0; });
         counts[v] = firstAbsent - fields.begin();
     }
-    layoutFor(kPC11);
+    layoutFor(kTableOrderVariant);
 
     struct ClosingRow {
         std::string_view label;
@@ -385,8 +384,8 @@ bool printKnowledge(const FactoryTableSet& tables, const FilterSettings& filter)
             t.layoutMainFields(v);
             t.layoutAuxFields(v);
         }
-        t.layoutMainFields(kPC11);
-        t.layoutAuxFields(kPC11);
+        t.layoutMainFields(kTableOrderVariant);
+        t.layoutAuxFields(kTableOrderVariant);
 
         if (anyPrinted)
             std::cout << '\n';
@@ -414,23 +413,3 @@ void printTypeCodeNames(const FactoryTableSet& tables)
 }
 
 } // namespace catalogue
-
-void GameDataManager::printCompliance()
-{
-    catalogue::printCompliance(DefaultFactoryTables());
-}
-
-bool GameDataManager::printKnowledge()
-{
-    return catalogue::printKnowledge(DefaultFactoryTables(), activeFilter);
-}
-
-void GameDataManager::printFlagNames()
-{
-    catalogue::printFlagNames(DefaultFactoryTables());
-}
-
-void GameDataManager::printTypeCodeNames()
-{
-    catalogue::printTypeCodeNames(DefaultFactoryTables());
-}

@@ -6,6 +6,7 @@
 
 #include "model/Field.h"
 #include "model/TemplateFactory.h"
+#include "model/Variant.h"
 #include "tasks/TaskSettings.h"
 
 #include <array>
@@ -20,7 +21,7 @@
 namespace catalogue {
 
 // One number per variant, in formatVersion order.
-using VariantNumbers = std::array<int64_t, 5>;
+using VariantNumbers = std::array<int64_t, kVariantCount>;
 
 // Lays out the field list of a sample for a variant and gives the list's size in it.
 using FieldListLayout = std::function<uint32_t(int format)>;
@@ -36,7 +37,7 @@ std::string utf8Truncate(std::string_view text, size_t count);
 // The widths of a knowledge table: the name column and the five variant columns.
 struct LayoutColumns {
     size_t nameWidth = 0;
-    std::array<size_t, 5> variantWidths{};
+    std::array<size_t, kVariantCount> variantWidths{};
 };
 
 // One closing row of a knowledge table ("Field count" and the sizes).

@@ -1,6 +1,6 @@
 // The information report of "--info": what kind of file this is, its size, variant and
 // creator, and its header fields.
-#include "tasks/GameDataManager.h"
+#include "tasks/FileInfo.h"
 
 #include "model/GameData.h"
 #include "support/Messages.h"
@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 6> kKindTexts{
     "", "level data file ", "raw data file ", "separate data file ", "PS2 palette file ", "instance file ",
 };
 
-constexpr std::array<std::string_view, 5> kVariantTexts{
+constexpr std::array<std::string_view, kVariantCount> kVariantTexts{
     "Windows alpha 6 format",
     "PC 1.0 (Windows retail) format",
     "Mac beta 4 format",
@@ -34,10 +34,8 @@ bool IsHeaderlessKind(int32_t kind)
 
 } // namespace
 
-bool GameDataManager::printFileInfo(const GameData& data)
+bool printFileInfo(const GameData& data)
 {
-    if (!loadedFarEnoughFor(TaskId::Info, data))
-        return false;
     std::ostream& out = std::cout;
     out << "Getting info on file " << data.fileName() << ".\n";
 

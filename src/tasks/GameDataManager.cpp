@@ -4,6 +4,8 @@
 #include "support/FileHandle.h"
 #include "support/Messages.h"
 #include "tasks/PS2DiscFolder.h"
+#include "tasks/TaskRun.h"
+#include "tasks/TaskTable.h"
 
 #include <iostream>
 
@@ -12,21 +14,24 @@ namespace {
 constexpr std::string_view kSeparatorLine = "--------------------------------\n";
 constexpr uint32_t kHighestPS2FileNumber = 24;
 
-bool TaskReadsInstances(TaskId task)
-{
-    return task == TaskId::List || task == TaskId::ExportOnix || task == TaskId::ExportPng ||
-           task == TaskId::Display;
-}
-
 void ReportUnfilteredLevelFile()
 {
     ReportAdvisory("Cannot perform this operation on every instance in the level data file. Run the command "
                    "again with a filter argument added.");
 }
 
+// A level data file that the task must not run over whole without a filter.
+bool NeedsAFilter(const TaskRow& row, const TaskRun& run, const GameData& data)
+{
+    if (run.filter.filterGiven || data.fileKind() != GameData::kLevelData)
+        return false;
+    return row.levelFilter == LevelFilter::Needed ||
+           (row.levelFilter == LevelFilter::NeededToListFields && run.list.listFields);
+}
+
 } // namespace
 
-GameDataManager::GameDataManager(int32_t terminalKind_, int32_t displayScale_)
+GameDataManager::GameDataManager(TerminalKind terminalKind_, int32_t displayScale_)
     : terminalKind(terminalKind_), displayScale(displayScale_)
 {
 }
@@ -36,39 +41,6 @@ GameDataManager::~GameDataManager()
     // In opening order, as the files were filled in.
     for (auto& data : openedFiles)
         data.reset();
-}
-
-bool GameDataManager::isPS2Folder(const std::string& folder)
-{
-    return PS2DiscFolder::isPS2Folder(folder);
-}
-
-std::vector<std::string> GameDataManager::listPS2LevelFiles(const std::string& folder)
-{
-    return PS2DiscFolder::listPS2LevelFiles(folder);
-}
-
-std::optional<std::string> GameDataManager::findPS2LevelFile(const std::string& folder, std::string_view levelDigits)
-{
-    return PS2DiscFolder::findPS2LevelFile(folder, levelDigits);
-}
-
-bool GameDataManager::loadedFarEnoughFor(TaskId task, const GameData& data)
-{
-    switch (task) {
-    case TaskId::Info:
-        return data.loadStage() >= GameData::kOpened;
-    case TaskId::RawTables:
-    case TaskId::TemplateList:
-        return data.loadStage() >= GameData::kTemplateDescriptorsRead;
-    case TaskId::List:
-    case TaskId::ExportOnix:
-    case TaskId::ExportPng:
-    case TaskId::Display:
-        return data.loadStage() >= GameData::kInstancesCreated;
-    default:
-        return false;
-    }
 }
 
 std::optional<uint32_t> GameDataManager::ps2FileNumber(std::string_view fileName)
@@ -112,93 +84,37 @@ void GameDataManager::performTask(const std::string& destination, const std::str
                                   const FilterSettings& filter, const ListSettings& list)
 {
     activeFilter = filter;
-
-    switch (task) {
-    case TaskId::Compliance:
-        printCompliance();
+    TaskRun run{destination, outputName, activeFilter, list, terminalKind, displayScale};
+    const TaskRow* row = FindTaskRow(task);
+    if (row && !row->fileStep) {
+        row->closingStep(run);
         return;
-    case TaskId::Knowledge:
-        if (!printKnowledge())
-            ReportError("Failed to find any certified templates with the specified tag.");
-        return;
-    case TaskId::Flags:
-        printFlagNames();
-        return;
-    case TaskId::TypeCodes:
-        printTypeCodeNames();
-        return;
-    default:
-        break;
     }
-
     if (openedFiles.empty()) {
         ReportError("GameDataManager was asked to perform an operation before any game data files were opened.");
         return;
     }
-    if (task == TaskId::None) {
-        ReportError("GameDataManager was asked to perform no operation!");
+    if (!row) {
+        if (task == TaskId::None)
+            ReportError("GameDataManager was asked to perform no operation!");
         return;
     }
 
-    int printedCount = 0;
-    int matchCount = 0;
-    int filesWithInstances = 0;
-    TemplateTagMap tags;
     for (const auto& owned : openedFiles) {
         GameData& data = *owned;
-        if (loadedFarEnoughFor(TaskId::List, data))
-            ++filesWithInstances;
-        // A separator stands only between two reports: a file passed over prints none.
-        const bool reported = loadedFarEnoughFor(task, data);
-        const bool unfilteredLevelFile = !activeFilter.filterGiven && data.fileKind() == GameData::kLevelData;
-        switch (task) {
-        case TaskId::Info:
-            if (printedCount > 0 && reported)
-                std::cout << kSeparatorLine;
-            if (printFileInfo(data))
-                ++printedCount;
-            break;
-        case TaskId::List:
-            if (list.listFields && unfilteredLevelFile) {
-                ReportUnfilteredLevelFile();
-                break;
-            }
-            if (matchCount > 0 && reported)
-                std::cout << kSeparatorLine;
-            matchCount += listInstances(data, list);
-            break;
-        case TaskId::RawTables:
-            if (printedCount > 0 && reported)
-                std::cout << kSeparatorLine;
-            if (printRawTables(data))
-                ++printedCount;
-            break;
-        case TaskId::TemplateList:
-            collectTemplates(data, tags, printedCount);
-            break;
-        case TaskId::ExportOnix:
-        case TaskId::ExportPng:
-        case TaskId::Display:
-            if (unfilteredLevelFile) {
-                ReportUnfilteredLevelFile();
-                break;
-            }
-            if (task == TaskId::ExportOnix)
-                matchCount += exportBinary(data, destination, true, outputName);
-            else if (task == TaskId::ExportPng)
-                matchCount += exportGraphics(data, destination, outputName);
-            else
-                matchCount += displayInstances(data);
-            break;
-        default:
-            break;
+        if (data.loadStage() >= GameData::kInstancesCreated)
+            ++run.filesWithInstances;
+        if (NeedsAFilter(*row, run, data)) {
+            ReportUnfilteredLevelFile();
+            continue;
         }
+        // A file passed over prints no report, so no separator stands before it.
+        if (data.loadStage() < row->stage)
+            continue;
+        if (row->separated && run.count > 0)
+            std::cout << kSeparatorLine;
+        run.count += row->fileStep(run, data);
     }
-
-    if (task == TaskId::TemplateList)
-        printTemplateList(tags, printedCount);
-    // When no file reached the instances, the loading messages have already said why nothing
-    // was found.
-    if (TaskReadsInstances(task) && activeFilter.filterGiven && matchCount == 0 && filesWithInstances > 0)
-        std::cout << "Failed to find any instances with the specified filter(s).\n";
+    if (row->closingStep)
+        row->closingStep(run);
 }

@@ -1,93 +1,67 @@
-// The two image tasks: the PNG export and the display of the textures, texture animations,
-// fonts and font families that pass the instance filter.
-#include "tasks/GameDataManager.h"
+#include "tasks/ImageTasks.h"
 
+#include "images/ImageSource.h"
 #include "model/GameData.h"
+#include "model/Template.h"
 #include "support/Messages.h"
 #include "tasks/InstanceFilter.h"
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTXAN.h"
-#include "templates/TemplateTXMP.h"
 
 #include <iostream>
+#include <string_view>
 
 namespace {
 
 constexpr std::string_view kSupportedTypes =
     " Supported types are TXMP and TXAN (texture/animated texture) and TSFT and TSFF (font/font family).";
 
-// Calls visit(instance) for every instance of the file that passes the filter.
+// Calls visit(instance, image) for every instance of the file that passes the filter; image is
+// null for an instance that is no image source.
 template <typename Visit>
 void ForEachFilteredInstance(const GameData& data, const FilterSettings& filter, Visit visit)
 {
     for (const auto& owned : data.instances())
         if (owned && instanceMatchesFilter(owned->instanceName, owned->index.value(), owned->tagPath, filter))
-            visit(*owned);
+            visit(*owned, AsImageSource(*owned));
+}
+
+// An instance of an image tag that no image class read (it is held as raw bytes) is passed
+// over silently; other tags are no images at all.
+void ReportNotAnImage(const Template& instance, std::string_view what)
+{
+    if (!IsImageTag(instance.tagPath))
+        ReportAdvisory("Instance " + Quote(instance.instanceName) + " is not " + std::string(what) + "." +
+                       std::string(kSupportedTypes));
 }
 
 } // namespace
 
-int GameDataManager::exportGraphics(GameData& data, const std::string& destination, const std::string& outputName)
+int exportGraphics(const GameData& data, const std::string& destination, const std::string& outputName,
+                   const FilterSettings& filter)
 {
-    if (!loadedFarEnoughFor(TaskId::ExportPng, data))
-        return 0;
     std::cout << "Exporting graphics from " << data.fileName() << ".\n";
     const auto& instances = data.instances();
     int exported = 0;
-    ForEachFilteredInstance(data, activeFilter, [&](const Template& instance) {
-        const std::string& tag = instance.tagPath;
-        const std::string& name = outputName.empty() ? instance.instanceName : outputName;
-        bool written = false;
-        if (tag == "TXMP") {
-            if (const auto* texture = dynamic_cast<const TemplateTXMP*>(&instance))
-                written = texture->exportToPNG(destination, name, instances);
-        } else if (tag == "TSFT") {
-            if (const auto* font = dynamic_cast<const TemplateTSFT*>(&instance))
-                written = font->exportToPNG(
-                    destination, outputName.empty() ? "TSFT-" + font->getSizeStyleName() : outputName, instances);
-        } else if (tag == "TSFF") {
-            if (const auto* family = dynamic_cast<const TemplateTSFF*>(&instance))
-                written = family->exportToPNG(destination, instances);
-        } else if (tag == "TXAN") {
-            if (const auto* animation = dynamic_cast<const TemplateTXAN*>(&instance))
-                written = animation->exportToPNG(destination, name, instances);
-        } else {
-            ReportAdvisory("Instance " + Quote(instance.instanceName) + " is not an exportable graphics type." +
-                           std::string(kSupportedTypes));
-        }
-        if (written)
+    ForEachFilteredInstance(data, filter, [&](const Template& instance, const ImageSource* image) {
+        if (!image)
+            ReportNotAnImage(instance, "an exportable graphics type");
+        else if (image->exportToPNG(destination, outputName, instances))
             ++exported;
     });
     return exported;
 }
 
-int GameDataManager::displayInstances(GameData& data)
+int displayInstances(const GameData& data, TerminalKind terminalKind, int32_t displayScale,
+                     const FilterSettings& filter)
 {
-    if (!loadedFarEnoughFor(TaskId::Display, data))
-        return 0;
     std::cout << "Displaying instance(s) from " << data.fileName() << ".\n";
     const auto& instances = data.instances();
     int found = 0;
-    ForEachFilteredInstance(data, activeFilter, [&](const Template& instance) {
+    ForEachFilteredInstance(data, filter, [&](const Template& instance, const ImageSource* image) {
         ++found;
-        const std::string& tag = instance.tagPath;
-        if (tag == "TXMP") {
-            if (const auto* texture = dynamic_cast<const TemplateTXMP*>(&instance))
-                texture->displayViaTerminal(terminalKind, displayScale, instances);
-        } else if (tag == "TSFT") {
-            if (const auto* font = dynamic_cast<const TemplateTSFT*>(&instance))
-                font->displayViaTerminal(terminalKind, displayScale, instances);
-        } else if (tag == "TSFF") {
-            if (const auto* family = dynamic_cast<const TemplateTSFF*>(&instance))
-                family->displayViaTerminal(terminalKind, displayScale, instances);
-        } else if (tag == "TXAN") {
-            if (const auto* animation = dynamic_cast<const TemplateTXAN*>(&instance))
-                animation->displayViaTerminal(terminalKind, displayScale, instances);
-        } else {
-            ReportAdvisory("Instance " + Quote(instance.instanceName) + " is not a displayable type." +
-                           std::string(kSupportedTypes));
-        }
+        if (!image)
+            ReportNotAnImage(instance, "a displayable type");
+        else
+            image->displayViaTerminal(terminalKind, displayScale, instances);
     });
     return found;
 }

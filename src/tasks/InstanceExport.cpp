@@ -2,12 +2,12 @@
 
 #include "model/GameData.h"
 #include "model/Template.h"
+#include "model/Variant.h"
 #include "support/DescriptorFlags.h"
 #include "support/FileHandle.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 #include "support/ValueTexts.h"
-#include "tasks/GameDataManager.h"
 #include "tasks/InstanceFilter.h"
 
 #include <iostream>
@@ -20,13 +20,6 @@
 
 namespace {
 
-constexpr int kPC10 = 1;
-constexpr int kMacB4 = 2;
-constexpr int kPC11 = 3;
-constexpr int kPS2 = 4;
-
-constexpr uint64_t kTotalChecksumPC10 = 0x0003BCDF33DC271F;
-constexpr uint64_t kTotalChecksumPC11 = 0x0003BCDF23C13061;
 // "VR32" as a tag value: the V in the most significant byte.
 constexpr uint32_t kPackingVersion =
     uint32_t{'V'} << 24 | uint32_t{'R'} << 16 | uint32_t{'3'} << 8 | uint32_t{'2'};
@@ -355,7 +348,7 @@ ByteArray InstanceFileBuilder::write(int format)
     // wherever it matters.
     ByteArray out;
     out.reserve(fileSize);
-    WriteNum(out, format == kPC11 ? kTotalChecksumPC11 : kTotalChecksumPC10);
+    WriteNum(out, kVariantChecksums[format]);
     WriteNum(out, kPackingVersion);
     WriteNum(out, kHeaderSize);
     WriteNum(out, kInstanceDescriptorSize);
@@ -401,12 +394,10 @@ std::optional<ByteArray> BuildInstanceFile(GameData& data, uint32_t mainIndex)
     return InstanceFileBuilder(data, mainIndex).build();
 }
 
-int GameDataManager::exportBinary(GameData& data, const std::string& destination, [[maybe_unused]] bool asOnix,
-                                  const std::string& outputName)
+int exportBinary(GameData& data, const std::string& destination, [[maybe_unused]] bool asOnix,
+                 const std::string& outputName, const FilterSettings& filter)
 {
     // The ".onix" form is the only one there is; the flag is always set.
-    if (!loadedFarEnoughFor(TaskId::ExportOnix, data))
-        return 0;
     if (data.fileKind() != GameData::kLevelData) {
         ReportAdvisory("You can only export instances from level data files.");
         return 0;
@@ -418,7 +409,7 @@ int GameDataManager::exportBinary(GameData& data, const std::string& destination
     for (size_t i = 0; i < instances.size(); ++i) {
         const Template& instance = *instances[i];
         if (instance.isPlaceholder ||
-            !instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, activeFilter))
+            !instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, filter))
             continue;
         if (instance.tagPath == "SNDD" && instance.formatVersion == kPS2) {
             ReportAdvisory("Exporting PlayStation 2 sound data to instance files is not yet supported; skipping " +

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "support/Numbers.h"
+#include "tasks/TaskSettings.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class GameData;
 
@@ -16,3 +18,9 @@ class GameData;
 // targets; the file keeps these changes. None when one of the instances could not be converted
 // (its conversion said why): the file cannot be written correctly.
 std::optional<ByteArray> BuildInstanceFile(GameData& data, uint32_t mainIndex);
+
+// Writes the ".onix" file of every instance of a level, with its instances created, that
+// passes the filter and is no placeholder, named outputName or, when that is empty, after the
+// instance. The number of instances found to export; a file of another kind is refused.
+int exportBinary(GameData& data, const std::string& destination, bool asOnix, const std::string& outputName,
+                 const FilterSettings& filter);

@@ -6,7 +6,6 @@
 #include "support/Format.h"
 #include "support/Messages.h"
 #include "support/ValueTexts.h"
-#include "tasks/GameDataManager.h"
 #include "tasks/InstanceFilter.h"
 
 #include <algorithm>
@@ -280,9 +279,7 @@ int ListInstanceRecords(const std::string& fileName, const std::vector<std::uniq
     return InstanceLister(fileName, instances, descriptors, filter, list).run();
 }
 
-int GameDataManager::listInstances(const GameData& data, ListSettings list)
+int listInstances(const GameData& data, const FilterSettings& filter, const ListSettings& list)
 {
-    if (!loadedFarEnoughFor(TaskId::List, data))
-        return 0;
-    return ListInstanceRecords(data.fileName(), data.instances(), data.instanceDescriptors(), activeFilter, list);
+    return ListInstanceRecords(data.fileName(), data.instances(), data.instanceDescriptors(), filter, list);
 }

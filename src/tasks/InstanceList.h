@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class GameData;
 class Template;
 
 // Lists the instances (index i of `instances` belongs to descriptor i) to standard output and
@@ -17,3 +18,6 @@ class Template;
 int ListInstanceRecords(const std::string& fileName, const std::vector<std::unique_ptr<Template>>& instances,
                         const std::vector<InstanceDescriptor>& descriptors, const FilterSettings& filter,
                         const ListSettings& list);
+
+// The list of a file that created its instances.
+int listInstances(const GameData& data, const FilterSettings& filter, const ListSettings& list);

@@ -1,6 +1,6 @@
 // The "INDEX.DIR" listings of a PlayStation 2 disc folder, whose files and sub-folders are named
 // by number: the map of listed names, the lookup of one name, the "SOUNDS" folder and the level
-// data files. Stateless; the game data manager offers these as its own operations.
+// data files. Stateless; the command line walks disc folders through them.
 #pragma once
 
 #include "model/PS2FileContext.h"

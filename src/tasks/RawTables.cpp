@@ -1,6 +1,6 @@
 // The raw descriptor tables of "--list-tables": every template, name and instance descriptor
 // of a file with its position in the file.
-#include "tasks/GameDataManager.h"
+#include "tasks/RawTables.h"
 
 #include "model/GameData.h"
 #include "support/Format.h"
@@ -26,12 +26,10 @@ bool TagSelected(const DescriptorValue<uint32_t>& tag, const std::string& filter
 
 } // namespace
 
-bool GameDataManager::printRawTables(const GameData& data)
+bool printRawTables(const GameData& data, const FilterSettings& filter)
 {
-    if (!loadedFarEnoughFor(TaskId::RawTables, data))
-        return false;
     std::ostream& out = std::cout;
-    const std::string& filterTag = activeFilter.tag;
+    const std::string& filterTag = filter.tag;
     const int32_t variant = data.formatVersion();
 
     out << "Printing raw tables for " << data.fileName() << ".\n";
@@ -64,7 +62,7 @@ bool GameDataManager::printRawTables(const GameData& data)
     out << "-Instance Descriptors-\n";
     if (data.instanceDescriptors().empty())
         out << "   <empty>\n";
-    const bool alpha6 = variant == 0;
+    const bool alpha6 = variant == kWinA6;
     const uint64_t dataBlock = data.dataBlockOffset.value();
     uint64_t number = 0;
     for (const InstanceDescriptor& descriptor : data.instanceDescriptors()) {

@@ -1,6 +1,6 @@
 // The template list of "--list-templates": the tags and template checksums found across every
 // file of a command, with a note where the files disagree.
-#include "tasks/GameDataManager.h"
+#include "tasks/TemplateList.h"
 
 #include "model/GameData.h"
 #include "support/Format.h"
@@ -8,19 +8,16 @@
 
 #include <iostream>
 
-void GameDataManager::collectTemplates(const GameData& data, TemplateTagMap& tags, int& filesRead)
+void collectTemplates(const GameData& data, const FilterSettings& filter, TemplateTagMap& tags)
 {
-    if (!loadedFarEnoughFor(TaskId::TemplateList, data))
-        return;
-    ++filesRead;
     for (const TemplateDescriptor& descriptor : data.templateDescriptors()) {
         const std::string tag = tagToString(descriptor.tag.value());
-        if (activeFilter.tag.empty() || tag == activeFilter.tag)
+        if (filter.tag.empty() || tag == filter.tag)
             tags[tag].insert(descriptor.templateChecksum.value());
     }
 }
 
-bool GameDataManager::printTemplateList(const TemplateTagMap& tags, int filesRead)
+bool printTemplateList(const TemplateTagMap& tags, int filesRead)
 {
     if (filesRead == 0) {
         ReportError("No files could be read far enough to collect template descriptors.");

@@ -3,13 +3,14 @@
 // PlayStation 2.
 #pragma once
 
+#include "images/ImageSource.h"
 #include "model/Template.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class TemplateTSFT : public Template {
+class TemplateTSFT : public Template, public ImageSource {
 public:
     static constexpr uint32_t glyphArrayLinkCount = 256;
     // The most raw bytes a PlayStation 2 font takes before its glyph arrays say how many it uses.
@@ -33,11 +34,11 @@ public:
 
     // Shows the font's glyph chart in the terminal (kind) or the default viewer.
     void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const;
-    // Writes the font's glyph chart as the PNG file outputName in the destination folder. True
-    // when the file was written.
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
+    // Writes the font's glyph chart as the PNG file outputName in the destination folder, or
+    // "TSFT-" and the size and style when outputName is empty. True when the file was written.
     bool exportToPNG(const std::string& destination, const std::string& outputName,
-                     const std::vector<std::unique_ptr<Template>>& instances) const;
+                     const std::vector<std::unique_ptr<Template>>& instances) const override;
 
     FieldPadding padding;
     FieldU16 fontSize;

@@ -2,6 +2,7 @@
 // the first (the first frame is the texture whose "TXAN link" names this instance).
 #pragma once
 
+#include "images/ImageSource.h"
 #include "templates/FixedWidthArrayTemplate.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class TemplateTXMP;
 // Textures of the same file, in frame order; the file owns them.
 using FrameList = std::vector<const TemplateTXMP*>;
 
-class TemplateTXAN : public FixedWidthArrayTemplate<FieldLink> {
+class TemplateTXAN : public FixedWidthArrayTemplate<FieldLink>, public ImageSource {
 public:
     TemplateTXAN(std::string instanceName, int formatVersion);
     ~TemplateTXAN() override;
@@ -33,11 +34,12 @@ public:
     // Shows the linked textures as an animation, or the first of them as a still image, in the
     // terminal (kind) enlarged max(scale, 1) times or in the default viewer or browser.
     void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const;
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
     // Writes the linked textures as an animated PNG, or the only one as a still PNG, named
-    // outputName in the destination folder. True when the file was written.
+    // outputName (the instance name when empty) in the destination folder. True when the file
+    // was written.
     bool exportToPNG(const std::string& destination, const std::string& outputName,
-                     const std::vector<std::unique_ptr<Template>>& instances) const;
+                     const std::vector<std::unique_ptr<Template>>& instances) const override;
 
     // The links, one per frame.
     const std::vector<FieldLink>& textureLinks() const { return column<0>(); }

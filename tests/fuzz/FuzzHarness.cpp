@@ -195,7 +195,7 @@ LoadResult LoadAndDump(const std::string& folder, LoaderKind kind, std::string_v
         filter.tag = NextLine(listOptions);
     }
 
-    GameDataManager manager(0, 1);
+    GameDataManager manager(kNoInlineImages, 1);
     manager.openFile(folder + "/" + loaderFileNames(kind).front(), 9);
     const GameData& data = *manager.files().front();
     // Printing is the same loop for a thousand instances as for the hundred thousand a tiny file

@@ -1,10 +1,10 @@
 // Animated textures shown and exported: a texture with an animation, a texture animation
 // instance on its own, and what is shown or written when the animation cannot be had.
 #include "images/ImageDisplay.h"
+#include "images/ImageSource.h"
 #include "images/PngWriter.h"
 #include "model/GameData.h"
 #include "support/OutputPolicies.h"
-#include "tasks/GameDataManager.h"
 #include "templates/TemplateTXAN.h"
 #include "templates/TemplateTXMP.h"
 
@@ -109,6 +109,19 @@ TEST_F(AnimatedImages, AnAnimationInstanceWithOneFrameWritesThatTextureAsAStillI
     EXPECT_EQ(AsBytes(out.read("TXANone.png")), buildPNG({kFirst}, 2, 2, 0, 1));
 }
 
+TEST_F(AnimatedImages, WithoutAnOutputNameTheFileIsNamedAfterTheInstance)
+{
+    // TXANone has one frame, which it writes as a still image under its own name.
+    const std::pair<const ImageSource*, std::string> cases[] = {
+        {&texture(1), "TXMPfire.png"}, {&animation(2), "TXANfire.png"}, {&animation(5), "TXANone.png"}};
+    for (const auto& [image, file] : cases) {
+        const TempFolder folder;
+        CaptureStreams capture;
+        EXPECT_TRUE(image->exportToPNG(folder.path(), "", instances())) << file;
+        EXPECT_NE(folder.read(file), "<missing>") << file;
+    }
+}
+
 TEST_F(AnimatedImages, AFailingAnimationIsNotExportedAsAStillImage)
 {
     CaptureStreams capture;
@@ -123,7 +136,7 @@ TEST_F(AnimatedImages, AnAnimationInstanceWithoutFramesShowsAndWritesNothing)
     RecordingRunner runner;
     CaptureStreams capture;
     EXPECT_FALSE(animation(8).exportToPNG(out.path(), "TXANempty", instances()));
-    animation(8).displayViaTerminal(kWezTermTerminal, 1, instances());
+    animation(8).displayViaTerminal(kWezTerm, 1, instances());
     EXPECT_EQ(capture.out(), "");
     EXPECT_EQ(capture.err(), "Error: No valid texture frames found for TXAN instance \"TXANempty\".\n"
                              "Error: No valid texture frames found for TXAN instance \"TXANempty\".\n");
@@ -160,13 +173,13 @@ TEST_F(AnimatedImages, WhatCannotBeAnimatedIsShownAsAStillImage)
         ByteArray pixels;    // of the image shown, at its own size
     };
     const Case cases[] = {
-        {"a texture whose second frame fails", [&] { texture(0).displayViaTerminal(kWezTermTerminal, 1, instances()); },
+        {"a texture whose second frame fails", [&] { texture(0).displayViaTerminal(kWezTerm, 1, instances()); },
          kBrokenSecondFrame, "2px", kFirst},
         // Its one frame is a texture with an animation of its own, shown still all the same.
         {"an animation instance with one frame",
-         [&] { animation(5).displayViaTerminal(kWezTermTerminal, 3, instances()); },
+         [&] { animation(5).displayViaTerminal(kWezTerm, 3, instances()); },
          "Error: displayViaTerminal()" + kNotATexture, "6px", kFirst},
-        {"an animation instance whose frames are shown", [&] { animation(2).displayViaTerminal(kWezTermTerminal, 2, instances()); },
+        {"an animation instance whose frames are shown", [&] { animation(2).displayViaTerminal(kWezTerm, 2, instances()); },
          "", "4px", {}},
     };
     for (const Case& c : cases) {
@@ -189,34 +202,5 @@ TEST_F(AnimatedImages, WhatCannotBeAnimatedIsShownAsAStillImage)
             EXPECT_EQ(png.frames, std::vector<ByteArray>{c.pixels}) << c.label;
         }
         EXPECT_TRUE(temporary.names().empty()) << c.label;
-    }
-}
-
-TEST_F(AnimatedImages, TheTasksHandAnimationInstancesToTheirOperations)
-{
-    FilterSettings filter;
-    filter.filterGiven = true;
-    filter.name = "TXANfire";
-    {
-        CaptureStreams capture;
-        GameDataManager manager(kWezTermTerminal, 1);
-        manager.openFile(path, 9);
-        manager.performTask(out.path(), "", TaskId::ExportPng, filter, ListSettings{});
-        EXPECT_TRUE(capture.out().ends_with("Exporting graphics from level.dat.\nNote: exporting TXAN \"TXANfire\" "
-                                            "directly will omit the first animation frame. Export the linked TXMP "
-                                            "instance instead to get the complete animation.\n"))
-            << capture.out();
-        EXPECT_EQ(ReadPngBytes(AsBytes(out.read("TXANfire.png"))).frames.size(), 2u);
-    }
-    {
-        const DisplayTemporaryFolder temporary;
-        RecordingRunner runner;
-        CaptureStreams capture;
-        GameDataManager manager(kWezTermTerminal, 1);
-        manager.openFile(path, 9);
-        manager.performTask("", "", TaskId::Display, filter, ListSettings{});
-        EXPECT_TRUE(capture.out().ends_with("Displaying instance(s) from level.dat.\n")) << capture.out();
-        ASSERT_EQ(runner.runs.size(), 1u);
-        EXPECT_EQ(ReadPngBytes(AsBytes(runner.runs[0].fileBytes)).frames.size(), 2u);
     }
 }

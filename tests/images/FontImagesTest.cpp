@@ -1,10 +1,10 @@
 // The PNG export and the display of fonts as glyph charts, and of font families font by font.
 #include "images/ImageDisplay.h"
+#include "images/ImageSource.h"
 #include "images/PngWriter.h"
 #include "model/GameData.h"
 #include "support/Messages.h"
 #include "support/OutputPolicies.h"
-#include "tasks/GameDataManager.h"
 #include "templates/TemplateTSFF.h"
 #include "templates/TemplateTSFT.h"
 
@@ -59,14 +59,6 @@ private:
     OverwritePolicy overwrite_;
 };
 
-FilterSettings TagFilter(const std::string& tag)
-{
-    FilterSettings filter;
-    filter.filterGiven = true;
-    filter.tag = tag;
-    return filter;
-}
-
 } // namespace
 
 TEST(FontImages, TheFamilysBaseName)
@@ -101,33 +93,34 @@ TEST(FontImages, AFontIsExportedAsItsGlyphChart)
     EXPECT_EQ(png.frames, std::vector<ByteArray>{chart});
 }
 
-TEST(FontImages, TheExportTaskNamesFontsBySizeAndStyle)
+TEST(FontImages, AFontNamesItsFileBySizeAndStyleWhenTheCommandNamesNone)
 {
     struct Case {
-        std::string label;
-        std::string tag, outputName;
+        size_t instance;
+        std::string outputName;
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"a font without an output name", "TSFT", "", {"TSFT-9-bold.png"}},
-        {"a font with an output name", "TSFT", "mine", {"mine.png"}},
-        // The output name is not used for a family; links that name no font are passed over.
-        {"a family", "TSFF", "mine", {"TSFTSmall-9-bold.png"}},
+        {1, "", {"TSFT-9-bold.png"}},
+        {1, "mine", {"mine.png"}},
+        // A family's fonts always name their own files; links that name no font are passed over.
+        {0, "mine", {"TSFTSmall-9-bold.png"}},
+        {0, "", {"TSFTSmall-9-bold.png"}},
     };
     for (const Case& c : cases) {
         const TempFolder level, out;
         const Policies policies(OverwritePolicy::Ask);
-        level.write("level.raw", FixtureBytes{0});
-        level.write("level.sep", FixtureBytes{0});
-        const std::string path = level.write("level.dat", SmallFamily().build());
+        const auto data = Load(level, SmallFamily());
+        const ImageSource* image = AsImageSource(*data->instances().at(c.instance));
+        ASSERT_NE(image, nullptr) << c.instance;
         CaptureStreams capture;
-        GameDataManager manager(kNoInlineImages, 1);
-        manager.openFile(path, 9);
-        manager.performTask(out.path(), c.outputName, TaskId::ExportPng, TagFilter(c.tag), ListSettings{});
-        EXPECT_EQ(capture.out(), "Opened " + path + ".\nExporting graphics from level.dat.\n") << c.label;
-        EXPECT_EQ(capture.err(), "") << c.label;
-        EXPECT_EQ(NamesIn(out), c.files) << c.label;
+        EXPECT_TRUE(image->exportToPNG(out.path(), c.outputName, data->instances())) << c.instance;
+        EXPECT_EQ(capture.err(), "");
+        EXPECT_EQ(NamesIn(out), c.files) << c.instance << " " << c.outputName;
     }
+    // The glyph array is drawn by its font, not on its own.
+    const TempFolder level;
+    EXPECT_EQ(AsImageSource(*Load(level, SmallFamily())->instances().at(2)), nullptr);
 }
 
 TEST(FontImages, AFamilyWithoutAWrittenFontSaysSo)
@@ -153,7 +146,7 @@ TEST(FontImages, AFamilyIsDisplayedFontByFont)
     const auto data = Load(level, SmallFamily());
     const auto& family = InstanceAs<TemplateTSFF>(*data, 0);
     CaptureStreams capture;
-    family.displayViaTerminal(kWezTermTerminal, 2, data->instances());
+    family.displayViaTerminal(kWezTerm, 2, data->instances());
     EXPECT_EQ(capture.out(), "Font: TSFTsmall (#1)\n");
     EXPECT_EQ(capture.err(), "");
     ASSERT_EQ(runner.runs.size(), 1u);

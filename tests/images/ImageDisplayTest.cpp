@@ -130,7 +130,7 @@ TEST(ImageDisplay, WithoutATemporaryFolderNothingIsShown)
     RecordingRunner runner;
     const std::vector<ByteArray> frames = Frames(2, 2, 2);
     CaptureStreams capture;
-    displayImage(frames[0], 2, 2, kWezTermTerminal, 1, "TXMPa");
+    displayImage(frames[0], 2, 2, kWezTerm, 1, "TXMPa");
     EXPECT_FALSE(displayAnimationViaWezTerm(frames, 2, 2, 17, "TXMPb"));
     EXPECT_FALSE(displayAnimationInBrowser(frames, 2, 2, 17, "TXMPc"));
     EXPECT_EQ(capture.err(), "Error: Failed to generate a temporary file path for instance \"TXMPa\".\n"

@@ -158,7 +158,7 @@ TEST(TextureDisplay, WezTermShowsTheFileEnlargedAndRemovesIt)
         RecordingRunner runner;
         const auto texture = Texture("TXMPwide", 64, 32, pixels, TextureFormat::I8);
         CaptureStreams capture;
-        texture->displayViaTerminal(kWezTermTerminal, c.scale, kNoInstances);
+        texture->displayViaTerminal(kWezTerm, c.scale, kNoInstances);
         EXPECT_EQ(capture.out(), "") << c.scale;
         EXPECT_EQ(capture.err(), "") << c.scale;
 
@@ -215,7 +215,7 @@ TEST(TextureDisplay, ATextureWithoutPixelsStartsNothing)
     RecordingRunner runner;
     const auto texture = Texture("TXMPlater", 2, 2, {});
     CaptureStreams capture;
-    texture->displayViaTerminal(kWezTermTerminal, 1, kNoInstances);
+    texture->displayViaTerminal(kWezTerm, 1, kNoInstances);
     EXPECT_EQ(capture.err(), "Error: No pixel data found for instance \"TXMPlater\".\n");
     EXPECT_TRUE(runner.runs.empty());
     EXPECT_TRUE(temporary.names().empty());

@@ -2,7 +2,7 @@
 #include "model/FactoryTables.h"
 #include "model/GameData.h"
 #include "model/Template.h"
-#include "templates/TemplateCatchAll.h"
+#include "model/TemplateCatchAll.h"
 #include "templates/TemplateONCC.h"
 
 #include "fixtures/FixtureWriter.h"

@@ -1,7 +1,7 @@
 #include "model/TemplateFactory.h"
 #include "model/Template.h"
 #include "support/CaptureStreams.h"
-#include "templates/TemplateCatchAll.h"
+#include "model/TemplateCatchAll.h"
 
 #include <gtest/gtest.h>
 

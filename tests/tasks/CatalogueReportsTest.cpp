@@ -437,7 +437,7 @@ TEST(CatalogueReports, CollectingKeepsOneEntryPerMap)
 TEST(CatalogueReports, TheManagerRunsThemOverTheRealTables)
 {
     CaptureStreams capture;
-    GameDataManager manager(0, 1);
+    GameDataManager manager(kNoInlineImages, 1);
     manager.performTask("", "", TaskId::Knowledge, TagFilter("TRBS"), ListSettings{});
     EXPECT_EQ(capture.out(),
               "Printing knowledge of all certified game data templates.\n"

@@ -18,7 +18,7 @@ TaskOutput RunTask(const std::vector<std::string>& paths, int32_t stageCount, Ta
             const ListSettings& list = {})
 {
     CaptureStreams capture;
-    GameDataManager manager(0, 1);
+    GameDataManager manager(kNoInlineImages, 1);
     for (const auto& path : paths)
         manager.openFile(path, stageCount);
     manager.performTask("", "", task, filter, list);
@@ -77,7 +77,7 @@ TEST(GameDataManager, NumberedFilesGetADiscContextEvenWithoutAListing)
     for (const char* name : {"7", "07x", "7.dat"})
         WriteFixtureFile(folder.file(name), FixtureBytes{1, 2, 3});
     CaptureStreams capture;
-    GameDataManager manager(0, 1);
+    GameDataManager manager(kNoInlineImages, 1);
     for (const char* name : {"7", "07x", "7.dat"})
         manager.openFile(folder.file(name), 3);
     ASSERT_EQ(manager.files().size(), 3u);
@@ -224,6 +224,40 @@ TEST(GameDataManager, InstanceFilesListTheirFieldsWithoutAFilter)
     EXPECT_NE(run.out.find("  index: 0\n  level: 0\n  name (unused): \n  texture format flags: \n  width: 0\n"),
               std::string::npos)
         << run.out;
+}
+
+TEST(GameDataManager, EachTaskPassesOverFilesThatDidNotReachItsStage)
+{
+    TempFolder folder;
+    const std::string level = WriteLevel(folder.path(), "a", OneTexture());
+    struct Case {
+        TaskId task;
+        int32_t stageCount;
+        std::string marker; // what the task prints when it runs over the file
+        bool runs;
+        std::string err = "";
+    };
+    const std::string kNoneRead = "Error: No files could be read far enough to collect template descriptors.\n";
+    const Case cases[] = {
+        {TaskId::Info, 3, "Getting info on file a.dat.", true},
+        {TaskId::RawTables, 3, "Printing raw tables for a.dat.", false},
+        {TaskId::RawTables, 6, "Printing raw tables for a.dat.", true},
+        {TaskId::TemplateList, 3, "Printing template list", false, kNoneRead},
+        {TaskId::TemplateList, 6, "Printing template list for 1 file.", true},
+        {TaskId::List, 6, "Printing filtered instance list for a.dat.", false},
+        {TaskId::List, 9, "Printing filtered instance list for a.dat.", true},
+        {TaskId::ExportOnix, 6, "Exporting instance(s) from a.dat", false},
+        {TaskId::ExportPng, 6, "Exporting graphics from a.dat.", false},
+        {TaskId::Display, 6, "Displaying instance(s) from a.dat.", false},
+    };
+    for (const Case& c : cases) {
+        const TaskOutput run = RunTask({level}, c.stageCount, c.task, TagFilter("TXMP"));
+        EXPECT_EQ(run.out.find(c.marker) != std::string::npos, c.runs)
+            << static_cast<int>(c.task) << " at " << c.stageCount << "\n" << run.out;
+        EXPECT_EQ(run.err, c.err) << static_cast<int>(c.task) << " at " << c.stageCount;
+        // A file without its instances leaves no task anything to fail to find.
+        EXPECT_EQ(Count(run.out, kNoMatch), 0u) << static_cast<int>(c.task);
+    }
 }
 
 TEST(GameDataManager, DispatcherErrors)

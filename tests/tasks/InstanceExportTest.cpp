@@ -158,7 +158,7 @@ protected:
         if (destination.empty())
             destination = temp.path();
         CaptureStreams capture(input);
-        GameDataManager manager(0, 1);
+        GameDataManager manager(kNoInlineImages, 1);
         manager.openFile(path, 9);
         manager.performTask(destination, outputName, TaskId::ExportOnix, filter, ListSettings{});
         return {capture.out(), capture.err()};

@@ -14,7 +14,7 @@ std::string Report(const std::vector<std::string>& paths, int32_t stageCount, Ta
                    std::string* err = nullptr)
 {
     CaptureStreams capture;
-    GameDataManager manager(0, 1);
+    GameDataManager manager(kNoInlineImages, 1);
     for (const auto& path : paths)
         manager.openFile(path, stageCount);
     FilterSettings filter;

@@ -8,7 +8,7 @@
 #include "model/FactoryTables.h"
 #include "model/TemplateFactory.h"
 #include "support/CaptureStreams.h"
-#include "templates/TemplateCatchAll.h"
+#include "model/TemplateCatchAll.h"
 
 #include <gtest/gtest.h>
 

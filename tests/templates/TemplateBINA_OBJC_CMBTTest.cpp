@@ -17,7 +17,6 @@
 
 namespace {
 
-
 struct Profile {
     uint32_t id = 0, flags = 0;
     std::string name;

@@ -3,7 +3,7 @@
 // they make none of it.
 #include "templates/TemplateBINA_OBJC_CHAR.h"
 #include "templates/TemplateBINA_OBJC_CMBT.h"
-#include "templates/TemplateCatchAll.h"
+#include "model/TemplateCatchAll.h"
 #include "templates/TemplateIDXA.h"
 
 #include "fixtures/SharedBytesLevels.h"

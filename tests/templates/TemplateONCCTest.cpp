@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kAlpha6 = kWinA6;
-
 Field& FieldNamed(Template& t, std::string_view name)
 {
     for (Field* field : t.mainFields)
@@ -153,7 +151,7 @@ TEST(TemplateONCC, DeclaresTheRecordOfEveryVariant)
     std::set<std::string_view> names;
     for (const Field* field : t.mainFields)
         EXPECT_TRUE(names.insert(field->name()).second) << field->name();
-    for (int variant = kAlpha6; variant <= kPS2; ++variant) {
+    for (int variant = kWinA6; variant <= kPS2; ++variant) {
         int32_t previous = -1;
         for (const Field* field : t.mainFields) {
             const int32_t order = field->orderFor(variant);
@@ -184,7 +182,7 @@ TEST(TemplateONCC, DeclaresTheRecordOfEveryVariant)
     }
 
     EXPECT_EQ(FieldNamed(t, "weapon 12 trigger pull max delay").orderFor(kPC10), 187);
-    EXPECT_EQ(FieldNamed(t, "impact 14 type (runtime)").orderFor(kAlpha6), 298);
+    EXPECT_EQ(FieldNamed(t, "impact 14 type (runtime)").orderFor(kWinA6), 298);
 }
 
 TEST(TemplateONCC, LayoutGivesTheOffsetsOfEachVariant)
@@ -249,12 +247,12 @@ TEST(TemplateONCC, LayoutGivesTheOffsetsOfEachVariant)
         {"is knockdown immune", 3223, -1},
     };
     // Mac beta 4 follows the retail record like the other three.
-    for (int variant = kAlpha6; variant <= kPS2; ++variant) {
+    for (int variant = kWinA6; variant <= kPS2; ++variant) {
         TemplateONCC t("ONCCsample", variant);
         t.layoutMainFields(variant);
-        EXPECT_EQ(t.getMainSize(), variant == kAlpha6 ? 2456u : 3224u) << variant;
+        EXPECT_EQ(t.getMainSize(), variant == kWinA6 ? 2456u : 3224u) << variant;
         for (const Case& c : cases)
-            EXPECT_EQ(FieldNamed(t, c.name).offsetFor(variant), variant == kAlpha6 ? c.alpha6 : c.retail)
+            EXPECT_EQ(FieldNamed(t, c.name).offsetFor(variant), variant == kWinA6 ? c.alpha6 : c.retail)
                 << c.name << " in variant " << variant;
     }
 }
@@ -274,7 +272,7 @@ TEST(TemplateONCC, AIBehaviorFlagsHaveTheirNames)
     for (int32_t id = 0; id <= 4; ++id)
         EXPECT_EQ(behaviors.testFlag(id), id == 0 || id == 4) << id;
     // Every instance shares the one pair of maps.
-    TemplateONCC other("ONCCother", kAlpha6);
+    TemplateONCC other("ONCCother", kWinA6);
     EXPECT_EQ(FieldAs<FieldFlagSet32>(other, "AI behaviors").flagNames(), behaviors.flagNames());
 }
 
@@ -381,7 +379,7 @@ TEST(TemplateONCC, AnAlpha6RecordConvertsToRetailThroughTheDefaultsOfItsMissingF
 
     {
         CaptureStreams capture;
-        EXPECT_TRUE(t->convertToFormat(kAlpha6)); // already its own layout
+        EXPECT_TRUE(t->convertToFormat(kWinA6)); // already its own layout
         EXPECT_TRUE(t->convertToFormat(kPC10));
         EXPECT_EQ(capture.err(), "");
     }
@@ -476,8 +474,8 @@ TEST(TemplateONCC, ConversionLeavesOtherRecordsAsTheyAreAndRefusesAlpha6)
         {kMacB4, kPC10, true, kMacB4, ""},
         {kPS2, kPC10, true, kPS2, ""},
         {kPC10, kPC10, true, kPC10, ""},
-        {kPC11, kAlpha6, false, kPC11, refused},
-        {kPC10, kAlpha6, false, kPC10, refused},
+        {kPC11, kWinA6, false, kPC11, refused},
+        {kPC10, kWinA6, false, kPC10, refused},
     };
     for (const Case& c : cases) {
         TemplateONCC t("ONCCsample", c.read);
@@ -492,10 +490,10 @@ TEST(TemplateONCC, ConversionLeavesOtherRecordsAsTheyAreAndRefusesAlpha6)
     }
 
     // An alpha 6 record converted once may still not go back to alpha 6.
-    TemplateONCC t("ONCCsample", kAlpha6);
+    TemplateONCC t("ONCCsample", kWinA6);
     EXPECT_TRUE(t.convertToFormat(kPC10));
     CaptureStreams capture;
-    EXPECT_FALSE(t.convertToFormat(kAlpha6));
+    EXPECT_FALSE(t.convertToFormat(kWinA6));
     EXPECT_EQ(capture.err(), refused);
     EXPECT_EQ(t.targetFormatVersion, kPC10);
 }

@@ -1,4 +1,4 @@
-#include "templates/TemplateCatchAll.h"
+#include "model/TemplateCatchAll.h"
 
 #include "support/Format.h"
 #include "support/Messages.h"
