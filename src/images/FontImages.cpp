@@ -1,7 +1,7 @@
 // The display and the PNG export of fonts, as glyph charts, and of font families, one chart
 // per font.
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFT.h"
+#include "images/TemplateTSFF.h"
+#include "images/TemplateTSFT.h"
 
 #include "images/ImageDisplay.h"
 #include "images/PngExport.h"

@@ -1,9 +1,9 @@
 #include "images/GlyphChart.h"
 
+#include "images/TemplateTSFT.h"
+#include "images/TemplateTSGA.h"
 #include "support/Format.h"
 #include "support/Messages.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTSGA.h"
 
 #include <algorithm>
 #include <string>

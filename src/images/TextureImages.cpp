@@ -1,6 +1,6 @@
 // The display and the PNG export of a texture: its animation when it has one, else level 0 as a
 // still image.
-#include "templates/TemplateTXMP.h"
+#include "images/TemplateTXMP.h"
 
 #include "images/AnimatedImages.h"
 #include "images/ImageDisplay.h"

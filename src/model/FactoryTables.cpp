@@ -1,5 +1,11 @@
 #include "model/FactoryTables.h"
 
+#include "images/TemplateTSFF.h"
+#include "images/TemplateTSFL.h"
+#include "images/TemplateTSFT.h"
+#include "images/TemplateTSGA.h"
+#include "images/TemplateTXAN.h"
+#include "images/TemplateTXMP.h"
 #include "templates/TemplateBINA.h"
 #include "templates/TemplateBINA_OBJC.h"
 #include "templates/TemplateBINA_OBJC_CHAR.h"
@@ -26,13 +32,7 @@
 #include "templates/TemplateTRMA.h"
 #include "templates/TemplateTRSC.h"
 #include "templates/TemplateTRTA.h"
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFL.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTSGA.h"
-#include "templates/TemplateTXAN.h"
 #include "templates/TemplateTXCA.h"
-#include "templates/TemplateTXMP.h"
 #include "templates/TemplateVCRA.h"
 
 #include <algorithm>

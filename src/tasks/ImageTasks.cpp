@@ -2,13 +2,13 @@
 // fonts and font families that pass the instance filter.
 #include "tasks/GameDataManager.h"
 
+#include "images/TemplateTSFF.h"
+#include "images/TemplateTSFT.h"
+#include "images/TemplateTXAN.h"
+#include "images/TemplateTXMP.h"
 #include "model/GameData.h"
 #include "support/Messages.h"
 #include "tasks/InstanceFilter.h"
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTXAN.h"
-#include "templates/TemplateTXMP.h"
 
 #include <iostream>
 

@@ -2,11 +2,11 @@
 // instance on its own, and what is shown or written when the animation cannot be had.
 #include "images/ImageDisplay.h"
 #include "images/PngWriter.h"
+#include "images/TemplateTXAN.h"
+#include "images/TemplateTXMP.h"
 #include "model/GameData.h"
 #include "support/OutputPolicies.h"
 #include "tasks/GameDataManager.h"
-#include "templates/TemplateTXAN.h"
-#include "templates/TemplateTXMP.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"

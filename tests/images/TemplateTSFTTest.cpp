@@ -1,11 +1,11 @@
 // Fonts: pixel words in the record on the PC, 2-bit pixels in the raw data on the PlayStation 2,
 // cut to what the linked glyph arrays use once every instance is loaded.
-#include "templates/TemplateTSFT.h"
+#include "images/TemplateTSFT.h"
 
+#include "images/FontRecords.h"
+#include "images/TemplateTSFL.h"
+#include "images/TemplateTSGA.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
-#include "templates/TemplateTSFL.h"
-#include "templates/TemplateTSGA.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "templates/TemplateTSFL.h"
+#include "images/TemplateTSFL.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Font families: a counted array of font links in the retail layout, three fixed links in
 // Windows alpha 6.
-#include "templates/TemplateTSFF.h"
+#include "images/TemplateTSFF.h"
 
+#include "images/FontRecords.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "templates/TemplateTXMP.h"
+#include "images/TemplateTXMP.h"
 
 #include "images/PixelDecoding.h"
 #include "images/TextureFormat.h"

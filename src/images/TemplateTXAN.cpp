@@ -1,6 +1,6 @@
-#include "templates/TemplateTXAN.h"
+#include "images/TemplateTXAN.h"
 
-#include "templates/TemplateTXMP.h"
+#include "images/TemplateTXMP.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 

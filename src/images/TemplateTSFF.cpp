@@ -1,4 +1,4 @@
-#include "templates/TemplateTSFF.h"
+#include "images/TemplateTSFF.h"
 
 #include "templates/ArrayElements.h"
 

@@ -1,8 +1,8 @@
 // Glyph arrays: 256 glyph records of 20 bytes.
-#include "templates/TemplateTSGA.h"
+#include "images/TemplateTSGA.h"
 
+#include "images/FontRecords.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
 

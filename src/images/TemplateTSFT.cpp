@@ -1,8 +1,8 @@
-#include "templates/TemplateTSFT.h"
+#include "images/TemplateTSFT.h"
 
+#include "images/TemplateTSGA.h"
 #include "support/Messages.h"
 #include "templates/ArrayElements.h"
-#include "templates/TemplateTSGA.h"
 
 #include <algorithm>
 #include <array>

@@ -1,15 +1,15 @@
 // Font families, languages, fonts and glyph arrays loaded from whole game data files.
+#include "images/TemplateTSFF.h"
+#include "images/TemplateTSFL.h"
+#include "images/TemplateTSFT.h"
+#include "images/TemplateTSGA.h"
 #include "model/GameData.h"
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFL.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTSGA.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "images/FontRecords.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Texture animations: the record, the frame delay, the walk over the texture links, the
 // animation of a texture and the RGBA frames of a frame list.
+#include "images/TemplateTXAN.h"
+#include "images/TemplateTXMP.h"
 #include "images/TextureAnimation.h"
 #include "images/TextureFormat.h"
 #include "model/GameData.h"
-#include "templates/TemplateTXAN.h"
-#include "templates/TemplateTXMP.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"

@@ -1,8 +1,8 @@
 // Font languages: five character sets of 64 bytes each.
-#include "templates/TemplateTSFL.h"
+#include "images/TemplateTSFL.h"
 
+#include "images/FontRecords.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "templates/TemplateTSGA.h"
+#include "images/TemplateTSGA.h"
 
 #include <array>
 
