@@ -2,14 +2,24 @@
 
 #include "model/Template.h"
 
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
 
-// Every field of a block starts on this boundary.
-constexpr size_t kAlignment = alignof(std::max_align_t);
+// Every field of a block starts on the strictest boundary that a field class or the block
+// header needs (the pool's slots are aligned further): a wider one would pad every field.
+constexpr size_t kAlignment = std::max({alignof(FieldBlock), alignof(Field*), alignof(FieldU8), alignof(FieldS16),
+                                        alignof(FieldU16), alignof(FieldS32), alignof(FieldU32), alignof(FieldF32),
+                                        alignof(FieldBool), alignof(FieldOffset), alignof(FieldSize32),
+                                        alignof(FieldLink), alignof(FieldTag), alignof(FieldString),
+                                        alignof(FieldPadding), alignof(FieldDataBlob), alignof(FieldFlagSet16),
+                                        alignof(FieldFlagSet32), alignof(FieldTypeCode8), alignof(FieldTypeCode16),
+                                        alignof(FieldTypeCode32)});
 
 constexpr size_t Aligned(size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
 
@@ -88,6 +98,13 @@ FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t 
     const std::string number = std::to_string(r.first + record);
     if (r.numbering == Numbering::Bracketed)
         return FieldName(row.name + number + "]");
+    if (r.numbering == Numbering::InPlace) {
+        const std::string_view name = row.name;
+        const size_t mark = name.find('#');
+        if (mark == std::string_view::npos)
+            return FieldName(std::string(name) + number);
+        return FieldName(std::string(name.substr(0, mark)) + number + std::string(name.substr(mark + 1)));
+    }
     return FieldName(r.prefix + number + " " + row.name);
 }
 
@@ -136,6 +153,7 @@ FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vect
         for (uint32_t record = 0; record < part.repeat.count; ++record)
             for (const FieldRow& row : part.repeat.rows) {
                 Field* field = Make(at, row, RecordFieldName(part, row, record), RecordOrders(part, row, record));
+                field->visibleFlag() = row.visibility == Visibility::Shown;
                 at += Aligned(SizeOf(row.fieldClass));
                 block->fields_[block->count_++] = field;
                 if (list)
@@ -155,4 +173,21 @@ void FieldStore::clear() noexcept
         block->~FieldBlock();
         Template::operator delete(block, bytes);
     }
+}
+
+void FieldStore::clearFrom(std::vector<Field*>& list) noexcept
+{
+    if (!blocks_)
+        return;
+    // A field belongs to the store when it lies inside the memory of one of its blocks.
+    std::erase_if(list, [this](const Field* field) {
+        for (const FieldBlock* block = blocks_; block; block = block->next_) {
+            const auto* start = reinterpret_cast<const std::byte*>(block);
+            const auto* at = reinterpret_cast<const std::byte*>(field);
+            if (!std::less<>()(at, start) && std::less<>()(at, start + block->bytes_))
+                return true;
+        }
+        return false;
+    });
+    clear();
 }
