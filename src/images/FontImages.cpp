@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kWindowsAlpha6 = 0;
-
 // The font a family's link names: a link in use to an instance of the file that is a font.
 const TemplateTSFT* LinkedFont(const FieldLink& link, const std::vector<std::unique_ptr<Template>>& instances)
 {
@@ -51,24 +49,6 @@ bool TemplateTSFT::exportToPNG(const std::string& destination, const std::string
         return false;
     }
     return writeExportedPNG(std::move(png), destination, outputName);
-}
-
-std::vector<const FieldLink*> TemplateTSFF::fontLinks() const
-{
-    std::vector<const FieldLink*> links;
-    if (formatVersion == kWindowsAlpha6) {
-        links = {&font1, &font2, &font3};
-    } else {
-        links.reserve(fonts.size());
-        for (const FieldLink& link : fonts)
-            links.push_back(&link);
-    }
-    return links;
-}
-
-std::string TemplateTSFF::baseName() const
-{
-    return instanceName.starts_with("TSFF") ? instanceName.substr(4) : instanceName;
 }
 
 void TemplateTSFF::displayViaTerminal(int32_t kind, int32_t scale,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -27,13 +28,11 @@ public:
     // The family's name without its first four characters when these are exactly "TSFF".
     std::string baseName() const;
 
-    FieldPadding padding;
-    FieldLink fontLanguage;
-    FieldU32 fontTypeCount;
-    FieldLink font1;
-    FieldLink font2;
-    FieldLink font3;
-    std::vector<FieldLink> fonts;
+private:
+    FieldStore store_;
+    FieldStore fontStore_;
+    const FieldBlock& fields_;
+    const FieldBlock* fonts_ = nullptr;
 };
 
 std::unique_ptr<Template> createTemplateTSFF(const std::string& instanceName, int formatVersion);

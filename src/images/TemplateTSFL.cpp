@@ -2,23 +2,26 @@
 
 namespace {
 
-constexpr uint32_t charSetLength = 64;
+using enum FieldClass;
+
+constexpr uint32_t kCharSetLength = 64;
+
+// 328 bytes in every variant.
+constexpr FieldRow kRows[] = {
+    {String, "truncate chars (unused)", InAll(2), kCharSetLength},
+    {String, "breaking chars", InAll(3), kCharSetLength},
+    {String, "word ending chars (unused)", InAll(4), kCharSetLength},
+    {String, "word non-ending chars (unused)", InAll(5), kCharSetLength},
+    {String, "word non-starting chars (unused)", InAll(6), kCharSetLength},
+};
 
 } // namespace
 
 TemplateTSFL::TemplateTSFL(std::string instanceName_, int formatVersion_)
-    : Template("TSFL", std::move(instanceName_), formatVersion_),
-      truncateChars("truncate chars (unused)", 2, true, true, "", "", charSetLength),
-      breakingChars("breaking chars", 3, true, true, "", "", charSetLength),
-      wordEndingChars("word ending chars (unused)", 4, true, true, "", "", charSetLength),
-      wordNonEndingChars("word non-ending chars (unused)", 5, true, true, "", "", charSetLength),
-      wordNonStartingChars("word non-starting chars (unused)", 6, true, true, "", "", charSetLength)
+    : Template("TSFL", std::move(instanceName_), formatVersion_)
 {
     certified = true;
-    mainFields.reserve(mainFields.size() + 5);
-    for (Field* field : std::initializer_list<Field*>{&truncateChars, &breakingChars, &wordEndingChars,
-                                                      &wordNonEndingChars, &wordNonStartingChars})
-        mainFields.push_back(field);
+    store_.build(kRows, &mainFields);
 }
 
 TemplateTSFL::~TemplateTSFL() = default;

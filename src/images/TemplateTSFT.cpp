@@ -2,35 +2,59 @@
 
 #include "images/TemplateTSGA.h"
 #include "support/Messages.h"
-#include "templates/ArrayElements.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-constexpr int ps2 = 4;
+using enum FieldClass;
 
-// The count of pixel words sits just before the words themselves.
-constexpr uint64_t pixelCountOffset = 1052;
-
-constexpr std::array<IdRow, 3> fontStyleRows = {{
+constexpr IdRow kFontStyleRows[] = {
     {0, 0, "plain"},
     {1, 1, "bold"},
     {2, 2, "italic"},
-}};
+};
 
-const IdValueMap& FontStyleValues()
-{
-    static const IdValueMap values = MakeIdValueMap(fontStyleRows);
-    return values;
-}
+// The record: these rows, the 256 glyph array links, then the word that counts the pixel words
+// on the PC and gives the raw offset of the pixels on the PlayStation 2.
+constexpr FieldRow kHeaderRows[] = {
+    {Padding, "padding", InAll(2), 6, Export::Zeros},
+    {U16, "font size", InAll(3)},
+    {TypeCode32, "font style", InAll(4), 0, Export::Value, SharedValueMaps<kFontStyleRows>},
+    {S16, "ascending height", InAll(5)},
+    {S16, "descending height", InAll(6)},
+    {S16, "leading height", InAll(7)},
+    {S16, "leading width (unused)", InAll(8)},
+};
+// Link i takes the order 9 + i.
+constexpr FieldRow kGlyphArrayLinkRows[] = {
+    {Link, "TSGA link [", InAll(0)},
+};
+constexpr int32_t kFirstLinkOrder = 9;
+constexpr FieldRow kPixelRows[] = {
+    {U32, "pixel array size", kExceptPS2.at(265)},
+    {Offset, "pixel data offset", kPS2Only.at(265)},
+};
+// The array's element i takes the order after every field before the array, plus i.
+constexpr FieldRow kPixelWordRows[] = {
+    {U32, "pixel data [", kExceptPS2.at(0)},
+};
+constexpr FieldRow kAuxRows[] = {
+    {DataBlob, "pixel data (PS2)", InAll(1)},
+};
 
-const IdNameMap& FontStyleNames()
-{
-    static const IdNameMap names = MakeIdNameMap(fontStyleRows);
-    return names;
-}
+constexpr size_t kLinksStart = std::size(kHeaderRows);
+constexpr size_t kPixelRowsStart = kLinksStart + TemplateTSFT::glyphArrayLinkCount;
+
+constexpr auto kFontSize = FieldNamed<FieldU16>(kHeaderRows, "font size");
+constexpr auto kFontStyle = FieldNamed<FieldTypeCode32>(kHeaderRows, "font style");
+constexpr auto kGlyphArrayLink = FieldNamed<FieldLink>(kGlyphArrayLinkRows, "TSGA link [");
+constexpr auto kPixelDataOffset = FieldNamed<FieldOffset>(kPixelRows, "pixel data offset");
+constexpr auto kPixelWord = FieldNamed<FieldU32>(kPixelWordRows, "pixel data [");
+constexpr auto kPixelDataPS2 = FieldNamed<FieldDataBlob>(kAuxRows, "pixel data (PS2)");
+
+// The count of pixel words sits just before the words themselves.
+constexpr uint64_t kPixelCountOffset = 1052;
 
 // Pixels (2 bits each) that the glyphs of one array reach, as bytes. The sums are taken in 64
 // bits: a glyph whose position lies near the top of the 32-bit range reaches far beyond any
@@ -47,45 +71,39 @@ uint64_t PS2BytesUsed(const TemplateTSGA& glyphs)
 
 } // namespace
 
+// 1056 bytes on the PlayStation 2; on the PC 1056 bytes and 4 per pixel word.
 TemplateTSFT::TemplateTSFT(std::string instanceName_, int formatVersion_)
     : Template("TSFT", std::move(instanceName_), formatVersion_),
-      padding("padding", 2, true, false, ByteArray{}, ByteArray{}, 6),
-      fontSize("font size", 3, true, true, uint16_t{0}, uint16_t{0}),
-      fontStyle("font style", 4, true, true, 0u, 0u, &FontStyleValues(), &FontStyleNames()),
-      ascendingHeight("ascending height", 5, true, true, int16_t{0}, int16_t{0}),
-      descendingHeight("descending height", 6, true, true, int16_t{0}, int16_t{0}),
-      leadingHeight("leading height", 7, true, true, int16_t{0}, int16_t{0}),
-      leadingWidth("leading width (unused)", 8, true, true, int16_t{0}, int16_t{0}),
-      pixelArraySize("pixel array size", FieldOrders{265, 265, 265, 265, -1}, true, true, 0u, 0u),
-      pixelDataOffset("pixel data offset", FieldOrders{-1, -1, -1, -1, 265}, true, true, 0u, 0u),
-      pixelDataPS2("pixel data (PS2)", 1, true, true, ByteArray{}, ByteArray{}, 0)
+      fields_(store_.build({kHeaderRows, RepeatedRows{kGlyphArrayLinkRows, glyphArrayLinkCount, kFirstLinkOrder, 1},
+                            kPixelRows},
+                           &mainFields)),
+      fontSize(fields_.get(kFontSize)),
+      fontStyle(fields_.get(kFontStyle)),
+      pixelDataOffset(fields_.get(kPixelDataOffset, 0, 0, kPixelRowsStart)),
+      // Only the PlayStation 2 font reads its pixels from the raw data.
+      pixelDataPS2(store_.build(kAuxRows, formatVersion == kPS2 ? &auxFields : nullptr).get(kPixelDataPS2))
 {
     hasLinks = true;
-    hasRawData = formatVersion == ps2;
+    hasRawData = formatVersion == kPS2;
     certified = true;
-    fixedArrayCountOffset = pixelCountOffset;
-
-    mainFields.reserve(mainFields.size() + 9 + glyphArrayLinkCount);
-    for (Field* field : std::initializer_list<Field*>{&padding, &fontSize, &fontStyle, &ascendingHeight,
-                                                      &descendingHeight, &leadingHeight, &leadingWidth})
-        mainFields.push_back(field);
-    tsgaLinks.reserve(glyphArrayLinkCount);
-    for (uint32_t i = 0; i < glyphArrayLinkCount; ++i) {
-        tsgaLinks.emplace_back("TSGA link [" + std::to_string(i) + "]", static_cast<int32_t>(9 + i), true, true, 0u,
-                               0u, 0u);
-        mainFields.push_back(&tsgaLinks.back());
-    }
-    mainFields.push_back(&pixelArraySize);
-    mainFields.push_back(&pixelDataOffset);
-    if (formatVersion == ps2)
-        auxFields.push_back(&pixelDataPS2);
+    fixedArrayCountOffset = kPixelCountOffset;
 }
 
 TemplateTSFT::~TemplateTSFT() = default;
 
+const FieldLink& TemplateTSFT::glyphArrayLink(uint32_t i) const
+{
+    return fields_.get(kGlyphArrayLink, i, std::size(kGlyphArrayLinkRows), kLinksStart);
+}
+
+uint32_t TemplateTSFT::pixelWord(size_t i) const
+{
+    return pixelWords_->get(kPixelWord, i, std::size(kPixelWordRows)).value();
+}
+
 void TemplateTSFT::readRawData(ByteView pool)
 {
-    if (formatVersion != ps2) {
+    if (formatVersion != kPS2) {
         Template::readRawData(pool);
         return;
     }
@@ -103,16 +121,19 @@ void TemplateTSFT::readRawData(ByteView pool)
 
 void TemplateTSFT::buildFixedWidthArray(uint32_t count)
 {
-    BuildArrayElements(pixelData, mainFields, count, "pixel data [", FieldOrders{0, 0, 0, 0, -1}, 0u, 0u);
+    pixelWordStore_.clearFrom(mainFields);
+    const auto first = static_cast<int32_t>(mainFields.size()) + 1;
+    pixelWords_ = &pixelWordStore_.build({RepeatedRows{kPixelWordRows, count, first, 1}}, &mainFields);
 }
 
 void TemplateTSFT::resolveAgainstInstances(const std::vector<std::unique_ptr<Template>>& instances)
 {
     // A placeholder was never read: it has no pixel data to size.
-    if (formatVersion != ps2 || isPlaceholder)
+    if (formatVersion != kPS2 || isPlaceholder)
         return;
     uint64_t needed = 0;
-    for (const FieldLink& link : tsgaLinks) {
+    for (uint32_t i = 0; i < glyphArrayLinkCount; ++i) {
+        const FieldLink& link = glyphArrayLink(i);
         if (!link.isLinkSet() || link.value() >= instances.size())
             continue;
         const auto* glyphs = dynamic_cast<const TemplateTSGA*>(instances[link.value()].get());
@@ -133,7 +154,7 @@ void TemplateTSFT::resolveAgainstInstances(const std::vector<std::unique_ptr<Tem
 
 bool TemplateTSFT::hasFixedWidthArray()
 {
-    return formatVersion != ps2;
+    return formatVersion != kPS2;
 }
 
 std::string TemplateTSFT::getSizeStyleName() const

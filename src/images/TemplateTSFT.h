@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -39,18 +40,23 @@ public:
     bool exportToPNG(const std::string& destination, const std::string& outputName,
                      const std::vector<std::unique_ptr<Template>>& instances) const;
 
-    FieldPadding padding;
-    FieldU16 fontSize;
-    FieldTypeCode32 fontStyle;
-    FieldS16 ascendingHeight;
-    FieldS16 descendingHeight;
-    FieldS16 leadingHeight;
-    FieldS16 leadingWidth;
-    std::vector<FieldLink> tsgaLinks;
-    FieldU32 pixelArraySize;
-    FieldOffset pixelDataOffset;
-    std::vector<FieldU32> pixelData;
-    FieldDataBlob pixelDataPS2;
+    // Link i of the 256 links to glyph arrays.
+    const FieldLink& glyphArrayLink(uint32_t i) const;
+    // The pixel words of a PC font, four one-byte pixels each; none on the PlayStation 2.
+    size_t pixelWordCount() const { return pixelWords_ ? pixelWords_->size() : 0; }
+    uint32_t pixelWord(size_t i) const;
+
+private:
+    FieldStore store_;
+    FieldStore pixelWordStore_;
+    const FieldBlock& fields_;
+    const FieldBlock* pixelWords_ = nullptr;
+
+public:
+    FieldU16& fontSize;
+    FieldTypeCode32& fontStyle;
+    FieldOffset& pixelDataOffset;
+    FieldDataBlob& pixelDataPS2;
 };
 
 std::unique_ptr<Template> createTemplateTSFT(const std::string& instanceName, int formatVersion);

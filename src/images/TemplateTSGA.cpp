@@ -1,60 +1,39 @@
 #include "images/TemplateTSGA.h"
 
-#include <array>
-
 namespace {
 
-// The glyph record, field by field: the name around the glyph number, and the vector of the
-// template that holds the field.
-struct GlyphColumn {
-    const char* prefix;
-    const char* suffix;
-    std::vector<FieldU16> TemplateTSGA::*narrow;
-    std::vector<FieldU32> TemplateTSGA::*wide;
-};
+using enum FieldClass;
 
-constexpr std::array<GlyphColumn, 8> glyphRecord = {{
-    {"char code [", "]", &TemplateTSGA::charCode, nullptr},
-    {"kerning [", "]", &TemplateTSGA::kerning, nullptr},
-    {"bitmap width [", "]", &TemplateTSGA::bitmapWidth, nullptr},
-    {"bitmap height [", "]", &TemplateTSGA::bitmapHeight, nullptr},
-    {"x origin [", "]", &TemplateTSGA::xOrigin, nullptr},
-    {"y origin [", "]", &TemplateTSGA::yOrigin, nullptr},
-    {"TSFT position [", "]", nullptr, &TemplateTSGA::tsftPosition},
-    {"runtime data [", "] (unused)", nullptr, &TemplateTSGA::runtimeData},
-}};
+// One glyph record of 20 bytes; glyph i's fields take the orders 8i + 2 to 8i + 9.
+constexpr FieldRow kGlyphRows[] = {
+    {U16, "char code [#]", InAll(0)},
+    {U16, "kerning [#]", InAll(1)},
+    {U16, "bitmap width [#]", InAll(2)},
+    {U16, "bitmap height [#]", InAll(3)},
+    {U16, "x origin [#]", InAll(4)},
+    {U16, "y origin [#]", InAll(5)},
+    {U32, "TSFT position [#]", InAll(6)},
+    {U32, "runtime data [#] (unused)", InAll(7)},
+};
+constexpr int32_t kFirstGlyphOrder = 2;
+
+constexpr auto kCharCode = FieldNamed<FieldU16>(kGlyphRows, "char code [#]");
+constexpr auto kBitmapWidth = FieldNamed<FieldU16>(kGlyphRows, "bitmap width [#]");
+constexpr auto kBitmapHeight = FieldNamed<FieldU16>(kGlyphRows, "bitmap height [#]");
+constexpr auto kXOrigin = FieldNamed<FieldU16>(kGlyphRows, "x origin [#]");
+constexpr auto kYOrigin = FieldNamed<FieldU16>(kGlyphRows, "y origin [#]");
+constexpr auto kTsftPosition = FieldNamed<FieldU32>(kGlyphRows, "TSFT position [#]");
 
 } // namespace
 
+// 5128 bytes in every variant: the glyph records one after the other, glyph by glyph.
 TemplateTSGA::TemplateTSGA(std::string instanceName_, int formatVersion_)
-    : Template("TSGA", std::move(instanceName_), formatVersion_)
+    : Template("TSGA", std::move(instanceName_), formatVersion_),
+      glyphs_(store_.build({RepeatedRows{kGlyphRows, glyphCount, kFirstGlyphOrder, std::size(kGlyphRows),
+                                         Numbering::InPlace}},
+                           &mainFields))
 {
     certified = true;
-    for (const GlyphColumn& column : glyphRecord) {
-        if (column.narrow)
-            (this->*column.narrow).reserve(glyphCount);
-        else
-            (this->*column.wide).reserve(glyphCount);
-    }
-    mainFields.reserve(mainFields.size() + glyphCount * glyphRecord.size());
-
-    // Glyph by glyph, each record's fields in record order: glyph i's fields rank 8i + 2 on.
-    for (uint32_t i = 0; i < glyphCount; ++i) {
-        for (size_t k = 0; k < glyphRecord.size(); ++k) {
-            const GlyphColumn& column = glyphRecord[k];
-            const auto order = static_cast<int32_t>(glyphRecord.size() * i + 2 + k);
-            std::string name = column.prefix + std::to_string(i) + column.suffix;
-            if (column.narrow) {
-                auto& fields = this->*column.narrow;
-                fields.emplace_back(std::move(name), order, true, true, uint16_t{0}, uint16_t{0});
-                mainFields.push_back(&fields.back());
-            } else {
-                auto& fields = this->*column.wide;
-                fields.emplace_back(std::move(name), order, true, true, 0u, 0u);
-                mainFields.push_back(&fields.back());
-            }
-        }
-    }
 }
 
 TemplateTSGA::~TemplateTSGA() = default;
@@ -63,8 +42,9 @@ GlyphInfo TemplateTSGA::getGlyph(uint32_t i) const
 {
     if (i >= glyphCount)
         return {};
-    return {charCode[i].value(), bitmapWidth[i].value(), bitmapHeight[i].value(),
-            xOrigin[i].value(),  yOrigin[i].value(),     tsftPosition[i].value()};
+    const auto field = [&](auto row) -> auto& { return glyphs_.get(row, i, std::size(kGlyphRows)); };
+    return {field(kCharCode).value(), field(kBitmapWidth).value(), field(kBitmapHeight).value(),
+            field(kXOrigin).value(),  field(kYOrigin).value(),     field(kTsftPosition).value()};
 }
 
 std::unique_ptr<Template> createTemplateTSGA(const std::string& instanceName, int formatVersion)

@@ -2,7 +2,8 @@
 // the first (the first frame is the texture whose "TXAN link" names this instance).
 #pragma once
 
-#include "templates/FixedWidthArrayTemplate.h"
+#include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -14,10 +15,11 @@ class TemplateTXMP;
 // Textures of the same file, in frame order; the file owns them.
 using FrameList = std::vector<const TemplateTXMP*>;
 
-class TemplateTXAN : public FixedWidthArrayTemplate<FieldLink> {
+class TemplateTXAN : public Template {
 public:
     TemplateTXAN(std::string instanceName, int formatVersion);
     ~TemplateTXAN() override;
+    void buildFixedWidthArray(uint32_t count) override;
 
     // The time of one frame in milliseconds, rounded to the nearest; a tick is 1/60 second and
     // 0 ticks count as 1.
@@ -40,14 +42,16 @@ public:
                      const std::vector<std::unique_ptr<Template>>& instances) const;
 
     // The links, one per frame.
-    const std::vector<FieldLink>& textureLinks() const { return column<0>(); }
+    size_t textureLinkCount() const { return textureLinks_ ? textureLinks_->size() : 0; }
+    const FieldLink& textureLink(size_t i) const;
 
-    FieldPadding paddingOne;
-    FieldU16 ticksPerFrame;
-    FieldU16 ticksLow;
-    FieldU16 ticksRange;
-    FieldPadding paddingTwo;
-    FieldU32 frameCount;
+private:
+    FieldStore store_;
+    FieldStore textureLinkStore_;
+    const FieldBlock* textureLinks_ = nullptr;
+
+public:
+    FieldU16& ticksPerFrame;
 };
 
 std::unique_ptr<Template> createTemplateTXAN(const std::string& instanceName, int formatVersion);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,23 +46,23 @@ public:
     bool exportToPNG(const std::string& destination, const std::string& outputName,
                      const std::vector<std::unique_ptr<Template>>& instances) const;
 
-    FieldString nameUnused;
-    FieldFlagSet32 formatFlags;
-    FieldU16 width;
-    FieldU16 height;
-    FieldU32 paletteIndex;
-    FieldTypeCode32 compressionFormat;
-    FieldLink animation;
-    FieldLink envmap;
-    FieldOffset rawOffset;
-    FieldOffset sepOffset;
-    FieldPadding materialType;
-    FieldU32 openGLName;
-    FieldU32 openGLFlags;
+private:
+    FieldStore store_;
+    const FieldBlock& fields_;
 
+public:
+    FieldFlagSet32& formatFlags;
+    FieldU16& width;
+    FieldU16& height;
+    FieldU32& paletteIndex;
+    FieldTypeCode32& compressionFormat;
+    FieldLink& animation;
+    FieldOffset& rawOffset;
+    FieldOffset& sepOffset;
     // All mip levels one after the other, level 0 first.
-    FieldDataBlob pixelData;
-    // A view into the palette bytes of the file, which live as long as the file's templates.
+    FieldDataBlob& pixelData;
+    // A view into the palette bytes of the file, which live as long as the file's templates;
+    // in no field list, so never laid out or read.
     FieldDataSpan paletteData;
 };
 

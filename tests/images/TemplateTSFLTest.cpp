@@ -21,19 +21,25 @@ TEST(TemplateTSFL, FiveTextsOfSixtyFourBytes)
         language.readInstanceData(fonts::Packet(body.data));
         EXPECT_EQ(capture.err(), "") << format;
         EXPECT_EQ(language.getMainSize(), 328u) << format;
-        struct Expected { const FieldString& field; const char* name; int32_t offset; std::string value; };
+        struct Expected { const char* name; int32_t offset; std::string value; };
         const Expected expected[] = {
-            {language.truncateChars, "truncate chars (unused)", 8, full},
-            {language.breakingChars, "breaking chars", 72, " -"},
-            {language.wordEndingChars, "word ending chars (unused)", 136, ".,"},
-            {language.wordNonEndingChars, "word non-ending chars (unused)", 200, ""},
-            {language.wordNonStartingChars, "word non-starting chars (unused)", 264, "("},
+            {"truncate chars (unused)", 8, full},
+            {"breaking chars", 72, " -"},
+            {"word ending chars (unused)", 136, ".,"},
+            {"word non-ending chars (unused)", 200, ""},
+            {"word non-starting chars (unused)", 264, "("},
         };
-        for (const Expected& e : expected) {
-            EXPECT_EQ(e.field.name(), e.name);
-            EXPECT_EQ(e.field.offsetFor(format), e.offset) << e.name;
-            EXPECT_EQ(e.field.value(), e.value) << e.name;
-            EXPECT_TRUE(e.field.visibleFlag() && e.field.exportedFlag()) << e.name;
+        // The sets follow "index" and "level" in record order.
+        ASSERT_EQ(language.mainFields.size(), 2 + std::size(expected)) << format;
+        for (size_t i = 0; i < std::size(expected); ++i) {
+            const Expected& e = expected[i];
+            const auto* field = dynamic_cast<const FieldString*>(language.mainFields[2 + i]);
+            ASSERT_NE(field, nullptr) << e.name;
+            EXPECT_EQ(field->name(), e.name);
+            EXPECT_EQ(field->fixedLength(), 64u) << e.name;
+            EXPECT_EQ(field->offsetFor(format), e.offset) << e.name;
+            EXPECT_EQ(field->value(), e.value) << e.name;
+            EXPECT_TRUE(field->visibleFlag() && field->exportedFlag()) << e.name;
         }
         EXPECT_TRUE(language.certified);
         EXPECT_FALSE(language.hasLinks);
