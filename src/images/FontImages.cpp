@@ -27,6 +27,11 @@ void ReportNoFonts(const std::string& familyName)
 
 } // namespace
 
+std::string TemplateTSFT::defaultExportName() const
+{
+    return "TSFT-" + getSizeStyleName();
+}
+
 void TemplateTSFT::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {
@@ -49,6 +54,11 @@ bool TemplateTSFT::exportToPNG(const std::string& destination, const std::string
         return false;
     }
     return writeExportedPNG(std::move(png), destination, outputName);
+}
+
+std::string TemplateTSFF::defaultExportName() const
+{
+    return instanceName;
 }
 
 void TemplateTSFF::displayViaTerminal(int32_t kind, int32_t scale,
@@ -81,4 +91,10 @@ bool TemplateTSFF::exportToPNG(const std::string& destination,
         return false;
     }
     return true;
+}
+
+bool TemplateTSFF::exportToPNG(const std::string& destination, const std::string& /*outputName*/,
+                               const std::vector<std::unique_ptr<Template>>& instances) const
+{
+    return exportToPNG(destination, instances);
 }

@@ -3,6 +3,7 @@
 // PlayStation 2.
 #pragma once
 
+#include "images/ImageSource.h"
 #include "model/Template.h"
 #include "templates/Record.h"
 
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class TemplateTSFT : public Template {
+class TemplateTSFT : public Template, public ImageSource {
 public:
     static constexpr uint32_t glyphArrayLinkCount = 256;
     // The most raw bytes a PlayStation 2 font takes before its glyph arrays say how many it uses.
@@ -32,13 +33,12 @@ public:
     bool renderGlyphChart(const std::vector<std::unique_ptr<Template>>& instances, ByteArray& pixels,
                           uint32_t& width, uint32_t& height) const;
 
-    // Shows the font's glyph chart in the terminal (kind) or the default viewer.
-    void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const;
-    // Writes the font's glyph chart as the PNG file outputName in the destination folder. True
-    // when the file was written.
+    // The font is shown, and written, as its glyph chart.
+    std::string defaultExportName() const override;
     bool exportToPNG(const std::string& destination, const std::string& outputName,
-                     const std::vector<std::unique_ptr<Template>>& instances) const;
+                     const std::vector<std::unique_ptr<Template>>& instances) const override;
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
 
     // Link i of the 256 links to glyph arrays.
     const FieldLink& glyphArrayLink(uint32_t i) const;

@@ -2,6 +2,7 @@
 // the first (the first frame is the texture whose "TXAN link" names this instance).
 #pragma once
 
+#include "images/ImageSource.h"
 #include "model/Template.h"
 #include "templates/Record.h"
 
@@ -15,7 +16,7 @@ class TemplateTXMP;
 // Textures of the same file, in frame order; the file owns them.
 using FrameList = std::vector<const TemplateTXMP*>;
 
-class TemplateTXAN : public Template {
+class TemplateTXAN : public Template, public ImageSource {
 public:
     TemplateTXAN(std::string instanceName, int formatVersion);
     ~TemplateTXAN() override;
@@ -32,14 +33,13 @@ public:
     FrameList walkTextureLinks(const std::vector<std::unique_ptr<Template>>& instances,
                                std::string_view operation) const;
 
-    // Shows the linked textures as an animation, or the first of them as a still image, in the
-    // terminal (kind) enlarged max(scale, 1) times or in the default viewer or browser.
-    void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const;
-    // Writes the linked textures as an animated PNG, or the only one as a still PNG, named
-    // outputName in the destination folder. True when the file was written.
+    // The linked textures are shown, and written, as an animation, or the only one as a still
+    // image.
+    std::string defaultExportName() const override;
     bool exportToPNG(const std::string& destination, const std::string& outputName,
-                     const std::vector<std::unique_ptr<Template>>& instances) const;
+                     const std::vector<std::unique_ptr<Template>>& instances) const override;
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
 
     // The links, one per frame.
     size_t textureLinkCount() const { return textureLinks_ ? textureLinks_->size() : 0; }

@@ -3,6 +3,7 @@
 // the pixels index a 256-colour palette from the level's palette file.
 #pragma once
 
+#include "images/ImageSource.h"
 #include "model/Template.h"
 #include "templates/Record.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class TemplateTXMP : public Template {
+class TemplateTXMP : public Template, public ImageSource {
 public:
     // Sides above this are refused, and such a texture holds no pixel bytes.
     static constexpr uint32_t maxSide = 4096;
@@ -37,14 +38,13 @@ public:
 
     bool hasMipmaps() const;
 
-    // Shows the texture, animated when it has an animation among the instances, in the terminal
-    // (kind) enlarged max(scale, 1) times, or in the default viewer. Reports its own failures.
-    void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const;
-    // Writes the texture, or its animation at its own size, as the PNG file outputName in the
-    // destination folder. True when the file was written.
+    // The texture is shown, and written, animated when it has an animation among the instances;
+    // it is written at its own size.
+    std::string defaultExportName() const override;
     bool exportToPNG(const std::string& destination, const std::string& outputName,
-                     const std::vector<std::unique_ptr<Template>>& instances) const;
+                     const std::vector<std::unique_ptr<Template>>& instances) const override;
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
 
 private:
     FieldStore store_;

@@ -19,6 +19,11 @@ void ReportNoFrames(const std::string& name)
 
 } // namespace
 
+std::string TemplateTXAN::defaultExportName() const
+{
+    return instanceName;
+}
+
 void TemplateTXAN::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {

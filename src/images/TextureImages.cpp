@@ -11,6 +11,11 @@
 
 #include <algorithm>
 
+std::string TemplateTXMP::defaultExportName() const
+{
+    return instanceName;
+}
+
 void TemplateTXMP::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {
