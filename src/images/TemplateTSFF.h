@@ -29,6 +29,7 @@ public:
                      const std::vector<std::unique_ptr<Template>>& instances) const override;
     void displayViaTerminal(int32_t kind, int32_t scale,
                             const std::vector<std::unique_ptr<Template>>& instances) const override;
+
     // The fonts' links: "font 1" to "font 3" in Windows alpha 6, the array elsewhere.
     std::vector<const FieldLink*> fontLinks() const;
     // The family's name without its first four characters when these are exactly "TSFF".

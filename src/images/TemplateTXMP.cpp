@@ -147,7 +147,7 @@ void TemplateTXMP::readPaletteData(ByteView palette)
 
 bool TemplateTXMP::convertToFormat(int targetFormat)
 {
-    if (targetFormat == targetFormatVersion || targetFormat == 0)
+    if (targetFormat == targetFormatVersion || targetFormat == kWinA6)
         return true;
     if (targetFormat == kPS2) {
         ReportAdvisory("Texture conversion to PS2 format not supported at this time.");
