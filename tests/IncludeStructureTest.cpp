@@ -10,7 +10,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,25 +22,10 @@ const std::vector<std::string> kLayers = {"support", "model", "templates", "imag
 // File path relative to src/ (as includes write it) to the paths it includes.
 using IncludeGraph = std::map<std::string, std::vector<std::string>>;
 
-std::vector<std::string> SplitList(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty())
-            items.push_back(item);
-    return items;
-}
-
-// The layer a file belongs to: its folder, but the image templates that still sit among the
-// templates are built with the image layer.
+// The layer a file belongs to: the folder it is in; -1 for a path outside the layers.
 int LayerOf(const std::string& path)
 {
-    static const std::vector<std::string> imageTemplates = SplitList(PELLIM_IMAGE_TEMPLATES);
     const std::string folder = path.substr(0, path.find('/'));
-    const std::string stem = fs::path(path).stem().string();
-    if (folder == "templates" && std::count(imageTemplates.begin(), imageTemplates.end(), stem))
-        return 3;
     const auto it = std::find(kLayers.begin(), kLayers.end(), folder);
     return it == kLayers.end() ? -1 : static_cast<int>(it - kLayers.begin());
 }

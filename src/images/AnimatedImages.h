@@ -2,7 +2,7 @@
 // with an animation and of a texture animation instance.
 #pragma once
 
-#include "templates/TemplateTXAN.h"
+#include "images/TemplateTXAN.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The display and the PNG export of fonts, as glyph charts, and of font families, one chart
 // per font.
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFT.h"
+#include "images/TemplateTSFF.h"
+#include "images/TemplateTSFT.h"
 
 #include "images/ImageDisplay.h"
 #include "images/PngExport.h"
@@ -28,6 +28,11 @@ void ReportNoFonts(const std::string& familyName)
 
 } // namespace
 
+std::string TemplateTSFT::defaultExportName() const
+{
+    return "TSFT-" + getSizeStyleName();
+}
+
 void TemplateTSFT::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const
 {
@@ -53,22 +58,9 @@ bool TemplateTSFT::exportToPNG(const std::string& destination, const std::string
                             outputName.empty() ? "TSFT-" + getSizeStyleName() : outputName);
 }
 
-std::vector<const FieldLink*> TemplateTSFF::fontLinks() const
+std::string TemplateTSFF::defaultExportName() const
 {
-    std::vector<const FieldLink*> links;
-    if (formatVersion == kWinA6) {
-        links = {&font1, &font2, &font3};
-    } else {
-        links.reserve(fonts.size());
-        for (const FieldLink& link : fonts)
-            links.push_back(&link);
-    }
-    return links;
-}
-
-std::string TemplateTSFF::baseName() const
-{
-    return instanceName.starts_with("TSFF") ? instanceName.substr(4) : instanceName;
+    return instanceName;
 }
 
 void TemplateTSFF::displayViaTerminal(int32_t kind, int32_t scale,
@@ -103,7 +95,7 @@ bool TemplateTSFF::exportToPNG(const std::string& destination,
     return true;
 }
 
-bool TemplateTSFF::exportToPNG(const std::string& destination, [[maybe_unused]] const std::string& outputName,
+bool TemplateTSFF::exportToPNG(const std::string& destination, const std::string& /*outputName*/,
                                const std::vector<std::unique_ptr<Template>>& instances) const
 {
     return exportToPNG(destination, instances);

@@ -1,10 +1,9 @@
 #include "images/GlyphChart.h"
 
-#include "model/Variant.h"
+#include "images/TemplateTSFT.h"
+#include "images/TemplateTSGA.h"
 #include "support/Format.h"
 #include "support/Messages.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTSGA.h"
 
 #include <algorithm>
 #include <string>
@@ -95,7 +94,7 @@ struct Slot {
 // the lowest bits, 0 white and 3 black. The caller has checked that the glyph fits the data.
 uint8_t PCGrey(const TemplateTSFT& font, uint64_t firstWord, uint64_t q)
 {
-    const uint32_t word = font.pixelData[firstWord + q / 4].value();
+    const uint32_t word = font.pixelWord(firstWord + q / 4);
     return static_cast<uint8_t>(word >> (8 * (q % 4)));
 }
 
@@ -117,7 +116,7 @@ void DrawGlyph(Canvas& canvas, const TemplateTSFT& font, const GlyphInfo& glyph,
     const bool isPS2 = font.formatVersion == kPS2;
     const ByteArray& ps2Bytes = font.pixelDataPS2.value();
     const uint64_t needed = isPS2 ? (w * h + p0 + 3) / 4 : (w * h + 3) / 4 + p0;
-    const uint64_t held = isPS2 ? ps2Bytes.size() : font.pixelData.size();
+    const uint64_t held = isPS2 ? ps2Bytes.size() : font.pixelWordCount();
     if (needed > held) {
         ReportError(std::string(isPS2 ? "PS2 glyph" : "Glyph") + " pixel data out of bounds for instance " +
                     Quote(font.instanceName) + txt::format(" (code point 0x{:02X}).", codePoint));
@@ -162,7 +161,8 @@ bool TemplateTSFT::renderGlyphChart(const std::vector<std::unique_ptr<Template>>
 {
     // Glyph arrays in link order, each once.
     std::vector<const TemplateTSGA*> arrays;
-    for (const FieldLink& link : tsgaLinks) {
+    for (uint32_t i = 0; i < glyphArrayLinkCount; ++i) {
+        const FieldLink& link = glyphArrayLink(i);
         if (!link.isLinkSet() || link.value() >= instances.size())
             continue;
         const auto* glyphs = dynamic_cast<const TemplateTSGA*>(instances[link.value()].get());
@@ -177,7 +177,7 @@ bool TemplateTSFT::renderGlyphChart(const std::vector<std::unique_ptr<Template>>
         ReportError("No PS2 pixel data loaded for instance " + Quote(instanceName) + ".");
         return false;
     }
-    if (formatVersion != kPS2 && pixelData.empty()) {
+    if (formatVersion != kPS2 && pixelWordCount() == 0) {
         ReportError("No pixel data loaded for instance " + Quote(instanceName) + ".");
         return false;
     }

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <array>
 
-const ImageSource* AsImageSource(const Template& instance)
-{
-    return dynamic_cast<const ImageSource*>(&instance);
-}
+namespace {
+
+constexpr std::array<std::string_view, 4> kImageTags = {"TXMP", "TXAN", "TSFT", "TSFF"};
+
+} // namespace
 
 bool IsImageTag(std::string_view tagPath)
 {
-    constexpr std::array<std::string_view, 4> imageTags = {"TXMP", "TXAN", "TSFT", "TSFF"};
-    return std::find(imageTags.begin(), imageTags.end(), tagPath) != imageTags.end();
+    return std::find(kImageTags.begin(), kImageTags.end(), tagPath) != kImageTags.end();
+}
+
+const ImageSource* AsImageSource(const Template& instance)
+{
+    return dynamic_cast<const ImageSource*>(&instance);
 }

@@ -1,9 +1,9 @@
 #include "images/PixelDecoding.h"
 
+#include "images/TemplateTXMP.h"
 #include "images/TextureFormat.h"
 #include "support/Format.h"
 #include "support/Messages.h"
-#include "templates/TemplateTXMP.h"
 
 #include <array>
 

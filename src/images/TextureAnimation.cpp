@@ -1,9 +1,9 @@
 #include "images/TextureAnimation.h"
 
+#include "images/TemplateTXMP.h"
 #include "model/Template.h"
 #include "support/Format.h"
 #include "support/Messages.h"
-#include "templates/TemplateTXMP.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // of a list of textures, which the display and the PNG export write as animated images.
 #pragma once
 
+#include "images/TemplateTXAN.h"
 #include "support/Numbers.h"
-#include "templates/TemplateTXAN.h"
 
 #include <cstdint>
 #include <memory>

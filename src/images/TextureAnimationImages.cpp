@@ -1,10 +1,10 @@
 // The display and the PNG export of a texture animation instance: the textures its links name,
 // without the texture whose animation it is.
-#include "templates/TemplateTXAN.h"
+#include "images/TemplateTXAN.h"
 
 #include "images/AnimatedImages.h"
+#include "images/TemplateTXMP.h"
 #include "support/Messages.h"
-#include "templates/TemplateTXMP.h"
 
 #include <iostream>
 
@@ -18,6 +18,11 @@ void ReportNoFrames(const std::string& name)
 }
 
 } // namespace
+
+std::string TemplateTXAN::defaultExportName() const
+{
+    return instanceName;
+}
 
 void TemplateTXAN::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const

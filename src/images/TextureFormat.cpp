@@ -1,5 +1,7 @@
 #include "images/TextureFormat.h"
 
+#include "templates/Record.h"
+
 #include <array>
 
 namespace {
@@ -20,16 +22,9 @@ constexpr std::array<uint64_t, textureFormatCount> eighthsPerPixel = {
 
 } // namespace
 
-const IdValueMap& TextureFormatValues()
+const ValueMaps& TextureFormatMaps()
 {
-    static const IdValueMap values = MakeIdValueMap(textureFormatRows);
-    return values;
-}
-
-const IdNameMap& TextureFormatNames()
-{
-    static const IdNameMap names = MakeIdNameMap(textureFormatRows);
-    return names;
+    return SharedValueMaps<textureFormatRows>();
 }
 
 uint64_t TextureLevelByteCount(uint32_t code, uint64_t width, uint64_t height)

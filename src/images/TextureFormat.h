@@ -32,8 +32,7 @@ enum class TextureFormat : uint32_t {
 inline constexpr uint32_t textureFormatCount = 18;
 
 // The maps of a "compression format" field: id k has the code k.
-const IdValueMap& TextureFormatValues();
-const IdNameMap& TextureFormatNames();
+const ValueMaps& TextureFormatMaps();
 
 // The codes whose pixels are indexes into a 256-colour palette.
 constexpr bool IsPaletteFormat(uint32_t code)

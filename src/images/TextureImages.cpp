@@ -1,6 +1,6 @@
 // The display and the PNG export of a texture: its animation when it has one, else level 0 as a
 // still image.
-#include "templates/TemplateTXMP.h"
+#include "images/TemplateTXMP.h"
 
 #include "images/AnimatedImages.h"
 #include "images/ImageDisplay.h"
@@ -10,6 +10,11 @@
 #include "support/Messages.h"
 
 #include <algorithm>
+
+std::string TemplateTXMP::defaultExportName() const
+{
+    return instanceName;
+}
 
 void TemplateTXMP::displayViaTerminal(int32_t kind, int32_t scale,
                                       const std::vector<std::unique_ptr<Template>>& instances) const

@@ -44,7 +44,8 @@ int exportGraphics(const GameData& data, const std::string& destination, const s
     ForEachFilteredInstance(data, filter, [&](const Template& instance, const ImageSource* image) {
         if (!image)
             ReportNotAnImage(instance, "an exportable graphics type");
-        else if (image->exportToPNG(destination, outputName, instances))
+        else if (image->exportToPNG(destination, outputName.empty() ? image->defaultExportName() : outputName,
+                                    instances))
             ++exported;
     });
     return exported;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -97,6 +98,13 @@ FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t 
         return FieldName(row.name + number + "]");
     if (r.numbering == Numbering::Nested)
         return FieldName(row.name + std::to_string(r.outer) + "][" + number + "]");
+    if (r.numbering == Numbering::InPlace) {
+        const std::string_view name = row.name;
+        const size_t mark = name.find('#');
+        if (mark == std::string_view::npos)
+            return FieldName(std::string(name) + number);
+        return FieldName(std::string(name.substr(0, mark)) + number + std::string(name.substr(mark + 1)));
+    }
     return FieldName(r.prefix + number + " " + row.name);
 }
 
@@ -174,6 +182,7 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Fie
         for (uint32_t record = 0; record < part.repeat.count; ++record)
             for (const FieldRow& row : part.repeat.rows) {
                 Field* field = Make(at, row, RecordFieldName(part, row, record), RecordOrders(part, row, record));
+                field->visibleFlag() = row.visibility == Visibility::Shown;
                 at += Aligned(SizeOf(row.fieldClass));
                 block->fields_[block->count_++] = field;
                 if (list)
@@ -201,4 +210,21 @@ void FieldStore::clear() noexcept
         block->~FieldBlock();
         Template::operator delete(block, bytes);
     }
+}
+
+void FieldStore::clearFrom(std::vector<Field*>& list) noexcept
+{
+    if (!blocks_)
+        return;
+    // A field belongs to the store when it lies inside the memory of one of its blocks.
+    std::erase_if(list, [this](const Field* field) {
+        for (const FieldBlock* block = blocks_; block; block = block->next_) {
+            const auto* start = reinterpret_cast<const std::byte*>(block);
+            const auto* at = reinterpret_cast<const std::byte*>(field);
+            if (!std::less<>()(at, start) && std::less<>()(at, start + block->bytes_))
+                return true;
+        }
+        return false;
+    });
+    clear();
 }

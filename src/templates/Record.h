@@ -63,6 +63,9 @@ enum class FieldClass : uint8_t {
 // What the ".onix" export writes for a field: its value, or zero bytes in its place.
 enum class Export : uint8_t { Value, Zeros };
 
+// Whether the field lists and dumps show a field; hidden fields are still read and laid out.
+enum class Visibility : uint8_t { Shown, Hidden };
+
 // The flag or type-code maps of a row, built once and shared by every field that uses them.
 using ValueMapsFunction = const ValueMaps& (*)();
 template <const auto& Rows>
@@ -75,8 +78,8 @@ const ValueMaps& SharedValueMaps()
 
 // One field: its class, its name (a literal, or for repeated rows the name's prefix or
 // suffix), its orders, the fixed length of a text, the size of a padding or the reserved size
-// of a blob, what the export writes, and for flag sets and type codes their maps. Every field
-// made from a row is visible and starts with value and default 0.
+// of a blob, what the export writes, for flag sets and type codes their maps, and whether the
+// field is shown. Every field made from a row starts with value and default 0.
 struct FieldRow {
     FieldClass fieldClass;
     const char* name;
@@ -84,13 +87,15 @@ struct FieldRow {
     uint32_t width = 0;
     Export exported = Export::Value;
     ValueMapsFunction maps = nullptr;
+    Visibility visibility = Visibility::Shown;
 };
 
 // How the fields of a repeated record are named: "prefix [" + i + "]" (the row's name is the
 // prefix), block prefix + number + " " + the row's name, block prefix + number + the row's
-// name ("rotation [" + 3 + "] pelvis x"), or, Nested, a record within record `outer` of
-// another: "prefix [" + outer + "][" + i + "]".
-enum class Numbering : uint8_t { Bracketed, Spaced, Joined, Nested };
+// name ("rotation [" + 3 + "] pelvis x"), Nested, a record within record `outer` of another:
+// "prefix [" + outer + "][" + i + "]", or InPlace, the row's name with the number in place of
+// its "#" (for names that go on after the number: "runtime data [#] (unused)").
+enum class Numbering : uint8_t { Bracketed, Spaced, Joined, Nested, InPlace };
 
 // A record made count times. The fields of record i take the row's orders plus base + stride i
 // (in every variant that holds them) and the number first + step i in their names.
@@ -116,6 +121,7 @@ struct PlacedRows {
 // One part of a build: plain rows (placed or not), or rows repeated.
 struct RecordPart {
     RecordPart(std::span<const FieldRow> rows) : repeat{rows, 1, 0, 0} {}
+    // A table itself, so that a list of parts can name it as it names a repeated part.
     template <size_t N>
     RecordPart(const FieldRow (&rows)[N]) : RecordPart(std::span<const FieldRow>(rows)) {}
     RecordPart(const RepeatedRows& repeated) : repeat(repeated), repeated(true) {}
@@ -251,6 +257,9 @@ public:
     FieldBlock& latest() const { return *blocks_; }
     // Destroys every field made so far; the caller takes them out of its lists first.
     void clear() noexcept;
+    // Takes every field made so far out of list and destroys them: for the elements of an
+    // array that is built again.
+    void clearFrom(std::vector<Field*>& list) noexcept;
     bool empty() const { return blocks_ == nullptr; }
 
 private:

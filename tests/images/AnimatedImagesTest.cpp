@@ -3,10 +3,11 @@
 #include "images/ImageDisplay.h"
 #include "images/ImageSource.h"
 #include "images/PngWriter.h"
+#include "images/TemplateTXAN.h"
+#include "images/TemplateTXMP.h"
 #include "model/GameData.h"
 #include "support/OutputPolicies.h"
-#include "templates/TemplateTXAN.h"
-#include "templates/TemplateTXMP.h"
+#include "tasks/GameDataManager.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"

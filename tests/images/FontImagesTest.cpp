@@ -2,19 +2,20 @@
 #include "images/ImageDisplay.h"
 #include "images/ImageSource.h"
 #include "images/PngWriter.h"
+#include "images/TemplateTSFF.h"
+#include "images/TemplateTSFT.h"
 #include "model/GameData.h"
 #include "support/Messages.h"
 #include "support/OutputPolicies.h"
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFT.h"
+#include "tasks/GameDataManager.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
 #include "images/DisplayTestSupport.h"
+#include "images/FontRecords.h"
 #include "images/ImageFixtures.h"
 #include "images/PngReading.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
 

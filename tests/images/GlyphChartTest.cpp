@@ -4,14 +4,14 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "images/FontRecords.h"
+#include "images/TemplateTSFL.h"
+#include "images/TemplateTSFT.h"
+#include "images/TemplateTSGA.h"
 #include "model/GameData.h"
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
-#include "templates/FontRecords.h"
-#include "templates/TemplateTSFL.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTSGA.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "fixtures/FixtureWriter.h"
+#include "images/FontRecords.h"
 #include "support/Numbers.h"
-#include "templates/FontRecords.h"
 
 #include <cstdint>
 #include <vector>

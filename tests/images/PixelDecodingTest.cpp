@@ -1,9 +1,9 @@
 // Decoding one level of each pixel format to RGBA, and the enlarged RGBA of a texture.
 #include "images/PixelDecoding.h"
 
+#include "images/TemplateTXMP.h"
 #include "images/TextureFormat.h"
 #include "support/CaptureStreams.h"
-#include "templates/TemplateTXMP.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The PNG export and the display of a still texture.
 #include "images/ImageDisplay.h"
 #include "images/PngWriter.h"
+#include "images/TemplateTXMP.h"
 #include "images/TextureFormat.h"
 #include "support/Messages.h"
 #include "support/OutputPolicies.h"
-#include "templates/TemplateTXMP.h"
 
 #include "images/DisplayTestSupport.h"
 #include "images/PngReading.h"

@@ -3,6 +3,7 @@
 #include "tasks/InstanceExport.h"
 
 #include "fixtures/OpenGameData.h"
+#include "images/TemplateTXMP.h"
 #include "images/TextureFormat.h"
 #include "model/GameData.h"
 #include "model/Template.h"
@@ -13,7 +14,6 @@
 #include "tasks/GameDataManager.h"
 #include "templates/AnimationFixture.h"
 #include "templates/TemplateSNDD.h"
-#include "templates/TemplateTXMP.h"
 #include "tasks/TaskFixtures.h"
 
 #include <gtest/gtest.h>

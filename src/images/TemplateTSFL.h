@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -12,11 +13,8 @@ public:
     TemplateTSFL(std::string instanceName, int formatVersion);
     ~TemplateTSFL() override;
 
-    FieldString truncateChars;
-    FieldString breakingChars;
-    FieldString wordEndingChars;
-    FieldString wordNonEndingChars;
-    FieldString wordNonStartingChars;
+private:
+    FieldStore store_;
 };
 
 std::unique_ptr<Template> createTemplateTSFL(const std::string& instanceName, int formatVersion);

@@ -1,5 +1,5 @@
 // Records of the font templates for tests: the bytes after the 8-byte instance header, as a
-// fixture instance holds them, and helpers to find a template's fields by name.
+// fixture instance holds them, and a helper that lists a template's fields by name.
 #pragma once
 
 #include "fixtures/FixtureWriter.h"
@@ -65,14 +65,6 @@ inline ByteArray Packet(const FixtureBytes& body)
     Bytes b;
     b.u32(3 << 8).u32(0).append(body);
     return b.data;
-}
-
-inline Field* FieldNamed(const std::vector<Field*>& fields, std::string_view name)
-{
-    for (Field* field : fields)
-        if (field->name() == name)
-            return field;
-    return nullptr;
 }
 
 // The names of the fields whose name begins with the prefix, in list order.

@@ -1,15 +1,16 @@
 // Font families, languages, fonts and glyph arrays loaded from whole game data files.
+#include "images/TemplateTSFF.h"
+#include "images/TemplateTSFL.h"
+#include "images/TemplateTSFT.h"
+#include "images/TemplateTSGA.h"
 #include "model/GameData.h"
-#include "templates/TemplateTSFF.h"
-#include "templates/TemplateTSFL.h"
-#include "templates/TemplateTSFT.h"
-#include "templates/TemplateTSGA.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
+#include "images/FontRecords.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -54,23 +55,24 @@ TEST(FontLoading, ARetailLevelLinksFamilyLanguageFontAndGlyphs)
     const auto* family = InstanceAs<TemplateTSFF>(data, 0);
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(family->getMainSize(), 40u);
-    EXPECT_EQ(family->fontLanguage.targetName(), "TSFLlanguage");
-    ASSERT_EQ(family->fonts.size(), 2u);
-    EXPECT_EQ(family->fonts[0].targetName(), "TSFTfont");
-    EXPECT_FALSE(family->fonts[1].isLinkSet());
+    EXPECT_EQ(FieldAs<FieldLink>(*family, "font language").targetName(), "TSFLlanguage");
+    const std::vector<const FieldLink*> fonts = family->fontLinks();
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0]->targetName(), "TSFTfont");
+    EXPECT_FALSE(fonts[1]->isLinkSet());
 
     const auto* languageTemplate = InstanceAs<TemplateTSFL>(data, 1);
     ASSERT_NE(languageTemplate, nullptr);
-    EXPECT_EQ(languageTemplate->breakingChars.value(), " -");
+    EXPECT_EQ(FieldAs<FieldString>(*languageTemplate, "breaking chars").value(), " -");
 
     const auto* font = InstanceAs<TemplateTSFT>(data, 2);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getSizeStyleName(), "12-bold");
-    EXPECT_EQ(font->tsgaLinks[0].value(), 3u);
-    EXPECT_EQ(font->tsgaLinks[0].targetName(), "TSGAglyphs");
-    ASSERT_EQ(font->pixelData.size(), 2u);
-    EXPECT_EQ(font->pixelData[0].value(), 0x04030201u);
-    EXPECT_EQ(font->pixelData[1].value(), 0xFFu);
+    EXPECT_EQ(font->glyphArrayLink(0).value(), 3u);
+    EXPECT_EQ(font->glyphArrayLink(0).targetName(), "TSGAglyphs");
+    ASSERT_EQ(font->pixelWordCount(), 2u);
+    EXPECT_EQ(font->pixelWord(0), 0x04030201u);
+    EXPECT_EQ(font->pixelWord(1), 0xFFu);
     EXPECT_TRUE(font->pixelDataPS2.value().empty());
 
     const auto* glyphs = InstanceAs<TemplateTSGA>(data, 3);
@@ -101,11 +103,15 @@ TEST(FontLoading, AWindowsAlpha6FamilyHasItsThreeFixedFonts)
     const auto* read = InstanceAs<TemplateTSFF>(*opened.data, 0);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getMainSize(), 24u);
-    EXPECT_TRUE(read->fonts.empty());
-    EXPECT_EQ(read->font1.targetName(), "TSFTold");
-    EXPECT_EQ(read->font2.targetName(), "TSFTold");
-    EXPECT_FALSE(read->font3.isLinkSet());
-    EXPECT_FALSE(read->fontLanguage.isLinkSet());
+    EXPECT_TRUE(fonts::NamesStartingWith(read->mainFields, "font [").empty());
+    EXPECT_EQ(FieldAs<FieldLink>(*read, "font 1").targetName(), "TSFTold");
+    EXPECT_EQ(FieldAs<FieldLink>(*read, "font 2").targetName(), "TSFTold");
+    EXPECT_FALSE(FieldAs<FieldLink>(*read, "font 3").isLinkSet());
+    EXPECT_FALSE(FieldAs<FieldLink>(*read, "font language").isLinkSet());
+    const std::vector<const FieldLink*> links = read->fontLinks();
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[0]->targetName(), "TSFTold");
+    EXPECT_FALSE(links[2]->isLinkSet());
     EXPECT_EQ(InstanceAs<TemplateTSFT>(*opened.data, 1)->getSizeStyleName(), "9-plain");
 }
 
@@ -141,8 +147,8 @@ TEST(FontLoading, APlayStation2FontTakesItsPixelsFromTheRawFile)
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getSizeStyleName(), "8-italic");
     EXPECT_EQ(font->getMainSize(), 1056u);
-    EXPECT_TRUE(font->pixelData.empty());
-    EXPECT_EQ(font->tsgaLinks[0].targetName(), "TSGAglyphs");
+    EXPECT_EQ(font->pixelWordCount(), 0u);
+    EXPECT_EQ(font->glyphArrayLink(0).targetName(), "TSGAglyphs");
     const ByteArray& pixels = font->pixelDataPS2.value();
     ASSERT_EQ(pixels.size(), 75u);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), raw.begin() + 4));

@@ -4,6 +4,7 @@
 
 #include "images/ImageSource.h"
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -16,28 +17,29 @@ public:
     void buildFixedWidthArray(uint32_t count) override;
     bool hasFixedWidthArray() override;
 
-    // Shows the glyph chart of every font of the family, each after a line naming it.
-    void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const override;
     // Writes the glyph chart of every font of the family into the destination folder, named
     // "TSFT", the family's name without a leading "TSFF", "-" and the font's size and style.
     // True when at least one file was written.
     bool exportToPNG(const std::string& destination, const std::vector<std::unique_ptr<Template>>& instances) const;
-    // The same; the fonts name their files, so the output name is not used.
+
+    // The family is written as above, whatever the output name, and shown as the glyph chart
+    // of every font, each after a line naming it.
+    std::string defaultExportName() const override;
     bool exportToPNG(const std::string& destination, const std::string& outputName,
                      const std::vector<std::unique_ptr<Template>>& instances) const override;
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
+
     // The fonts' links: "font 1" to "font 3" in Windows alpha 6, the array elsewhere.
     std::vector<const FieldLink*> fontLinks() const;
     // The family's name without its first four characters when these are exactly "TSFF".
     std::string baseName() const;
 
-    FieldPadding padding;
-    FieldLink fontLanguage;
-    FieldU32 fontTypeCount;
-    FieldLink font1;
-    FieldLink font2;
-    FieldLink font3;
-    std::vector<FieldLink> fonts;
+private:
+    FieldStore store_;
+    FieldStore fontStore_;
+    const FieldBlock& fields_;
+    const FieldBlock* fonts_ = nullptr;
 };
 
 std::unique_ptr<Template> createTemplateTSFF(const std::string& instanceName, int formatVersion);

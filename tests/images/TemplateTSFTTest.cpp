@@ -1,17 +1,16 @@
 // Fonts: pixel words in the record on the PC, 2-bit pixels in the raw data on the PlayStation 2,
 // cut to what the linked glyph arrays use once every instance is loaded.
-#include "templates/TemplateTSFT.h"
+#include "images/TemplateTSFT.h"
 
+#include "fixtures/TemplateFields.h"
+#include "images/FontRecords.h"
+#include "images/TemplateTSFL.h"
+#include "images/TemplateTSGA.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
-#include "templates/TemplateTSFL.h"
-#include "templates/TemplateTSGA.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-using fonts::FieldNamed;
 
 namespace {
 
@@ -38,11 +37,7 @@ std::unique_ptr<TemplateTSFT> LoadedPS2Font(const std::vector<uint32_t>& linkWor
 std::unique_ptr<Template> GlyphArray(const std::vector<fonts::Glyph>& glyphs)
 {
     auto array = std::make_unique<TemplateTSGA>("glyphs", 4);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        array->bitmapWidth[i].value() = glyphs[i].width;
-        array->bitmapHeight[i].value() = glyphs[i].height;
-        array->tsftPosition[i].value() = glyphs[i].position;
-    }
+    array->readInstanceData(fonts::Packet(fonts::GlyphArrayBody(glyphs)));
     return array;
 }
 
@@ -67,11 +62,13 @@ TEST(TemplateTSFT, PCFontsHoldTheirPixelWords)
         font.readInstanceData(fonts::Packet(fonts::FontBody(12, 1, {LinkWord(5)}, 100, words)));
         EXPECT_EQ(capture.err(), "") << format;
         EXPECT_EQ(font.getMainSize(), 1456u) << format;
-        ASSERT_EQ(font.pixelData.size(), 100u);
-        EXPECT_EQ(font.pixelData[99].name(), "pixel data [99]");
-        EXPECT_EQ(font.pixelData[99].currentOffset(), 1452);
-        EXPECT_EQ(font.pixelData[99].value(), 99 * 0x01010101u);
-        EXPECT_EQ(font.pixelArraySize.value(), 100u);
+        ASSERT_EQ(font.pixelWordCount(), 100u);
+        EXPECT_EQ(font.pixelWord(99), 99 * 0x01010101u);
+        const auto& lastWord = FieldAs<FieldU32>(font, "pixel data [99]");
+        EXPECT_EQ(lastWord.offsetFor(format), 1452);
+        EXPECT_EQ(lastWord.orderFor(format), 267 + 100);
+        EXPECT_EQ(lastWord.value(), 99 * 0x01010101u);
+        EXPECT_EQ(FieldAs<FieldU32>(font, "pixel array size").value(), 100u);
         EXPECT_EQ(font.pixelDataOffset.currentOffset(), -1);
         EXPECT_TRUE(font.auxFields.empty());
         EXPECT_FALSE(font.hasRawData);
@@ -82,13 +79,14 @@ TEST(TemplateTSFT, PCFontsHoldTheirPixelWords)
                                   Expected{"leading height", 24}, Expected{"leading width (unused)", 26},
                                   Expected{"TSGA link [0]", 28}, Expected{"TSGA link [255]", 1048},
                                   Expected{"pixel array size", 1052}, Expected{"pixel data [0]", 1056}}) {
-            Field* field = FieldNamed(font.mainFields, e.name);
+            const Field* field = FindField(font, e.name);
             ASSERT_NE(field, nullptr) << e.name;
-            EXPECT_EQ(field->currentOffset(), e.offset) << e.name;
+            EXPECT_EQ(field->offsetFor(format), e.offset) << e.name;
         }
         EXPECT_EQ(font.fontSize.value(), 12);
-        EXPECT_EQ(font.leadingWidth.value(), 4);
-        EXPECT_EQ(font.tsgaLinks[0].value(), LinkWord(5));
+        EXPECT_EQ(FieldAs<FieldS16>(font, "leading width (unused)").value(), 4);
+        EXPECT_EQ(font.glyphArrayLink(0).value(), LinkWord(5));
+        EXPECT_EQ(&font.glyphArrayLink(255), FindField(font, "TSGA link [255]"));
         EXPECT_EQ(font.fontStyle.toString(), "bold");
     }
 }
@@ -103,10 +101,10 @@ TEST(TemplateTSFT, PlayStation2FontsHaveARawOffsetAndNoArray)
     font.readInstanceData(fonts::Packet(fonts::FontBody(10, 2, {}, 100, {7, 7})));
     EXPECT_EQ(capture.err(), "");
     EXPECT_EQ(font.getMainSize(), 1056u);
-    EXPECT_TRUE(font.pixelData.empty());
+    EXPECT_EQ(font.pixelWordCount(), 0u);
     EXPECT_EQ(font.pixelDataOffset.value(), 100u);
     EXPECT_EQ(font.pixelDataOffset.currentOffset(), 1052);
-    EXPECT_EQ(font.pixelArraySize.currentOffset(), -1);
+    EXPECT_EQ(FieldAs<FieldU32>(font, "pixel array size").offsetFor(4), -1);
     ASSERT_EQ(font.auxFields.size(), 1u);
     EXPECT_EQ(font.auxFields[0]->name(), "pixel data (PS2)");
 }
@@ -214,6 +212,6 @@ TEST(TemplateTSFT, OnlyReadPlayStation2FontsAreSizedAgainstTheirGlyphArrays)
     pcFont.resolveAgainstInstances(instances);
     placeholder.resolveAgainstInstances(instances);
     EXPECT_EQ(capture.err(), "");
-    EXPECT_EQ(pcFont.pixelData.size(), 1u);
+    EXPECT_EQ(pcFont.pixelWordCount(), 1u);
     EXPECT_TRUE(pcFont.auxFields.empty());
 }

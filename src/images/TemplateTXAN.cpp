@@ -1,6 +1,6 @@
-#include "templates/TemplateTXAN.h"
+#include "images/TemplateTXAN.h"
 
-#include "templates/TemplateTXMP.h"
+#include "images/TemplateTXMP.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 
@@ -8,37 +8,52 @@
 
 namespace {
 
-// The fields of one element, in record order.
-constexpr ElementFieldRow elementFields[] = {{"texture name [", true}};
+using enum FieldClass;
 
-constexpr uint32_t paddingOneSize = 12;
-constexpr uint32_t paddingTwoSize = 2;
-// The count follows the 8-byte instance header, the first padding, the three tick numbers and
-// the second padding.
-constexpr uint64_t frameCountOffset = 8 + paddingOneSize + 3 * 2 + paddingTwoSize;
+// The same record in every variant: the frame count at byte 28, then one link per frame.
+constexpr FieldRow kRows[] = {
+    {Padding, "padding 1", InAll(2), 12, Export::Zeros},
+    {U16, "ticks per frame", InAll(3)},
+    {U16, "TPF low (unused)", InAll(4)},
+    {U16, "TPF range (unused)", InAll(5)},
+    {Padding, "padding 2", InAll(6), 2, Export::Zeros},
+    {U32, "frame count", InAll(7)},
+};
+// Link i takes the order 8 + i.
+constexpr FieldRow kTextureLinkRows[] = {
+    {Link, "texture name [", InAll(0)},
+};
+constexpr int32_t kFirstLinkOrder = 8;
+
+constexpr auto kTicksPerFrame = FieldNamed<FieldU16>(kRows, "ticks per frame");
+constexpr auto kTextureLink = FieldNamed<FieldLink>(kTextureLinkRows, "texture name [");
+
+constexpr uint64_t kFrameCountOffset = 28;
 
 } // namespace
 
-// The same record in every variant: the header ends with the frame count at byte 28, then one
-// 4-byte link per frame from byte 32 on.
 TemplateTXAN::TemplateTXAN(std::string instanceName_, int formatVersion_)
-    : FixedWidthArrayTemplate("TXAN", std::move(instanceName_), formatVersion_, elementFields,
-                              ElementOrders::NextAfterHeaderFields),
-      paddingOne("padding 1", 2, true, false, ByteArray{}, ByteArray(paddingOneSize, 0), paddingOneSize),
-      ticksPerFrame("ticks per frame", 3, true, true, 0, 0),
-      ticksLow("TPF low (unused)", 4, true, true, 0, 0),
-      ticksRange("TPF range (unused)", 5, true, true, 0, 0),
-      paddingTwo("padding 2", 6, true, false, ByteArray{}, ByteArray(paddingTwoSize, 0), paddingTwoSize),
-      frameCount("frame count", 7, true, true, 0u, 0u)
+    : Template("TXAN", std::move(instanceName_), formatVersion_),
+      ticksPerFrame(store_.build(kRows, &mainFields).get(kTicksPerFrame))
 {
-    mainFields.reserve(mainFields.size() + 6);
-    mainFields.insert(mainFields.end(), {&paddingOne, &ticksPerFrame, &ticksLow, &ticksRange, &paddingTwo, &frameCount});
-    fixedArrayCountOffset = frameCountOffset;
+    fixedArrayCountOffset = kFrameCountOffset;
     fixedArrayCountBits = 32;
     hasLinks = true;
+    certified = true;
 }
 
 TemplateTXAN::~TemplateTXAN() = default;
+
+void TemplateTXAN::buildFixedWidthArray(uint32_t count)
+{
+    textureLinkStore_.clearFrom(mainFields);
+    textureLinks_ = &textureLinkStore_.build({RepeatedRows{kTextureLinkRows, count, kFirstLinkOrder, 1}}, &mainFields);
+}
+
+const FieldLink& TemplateTXAN::textureLink(size_t i) const
+{
+    return textureLinks_->get(kTextureLink, i, std::size(kTextureLinkRows));
+}
 
 int TemplateTXAN::getFrameDelayMs() const
 {
@@ -55,9 +70,9 @@ FrameList TemplateTXAN::walkTextureLinks(const std::vector<std::unique_ptr<Templ
                                          std::string_view operation) const
 {
     FrameList frames;
-    frames.reserve(textureLinks().size());
-    for (const FieldLink& link : textureLinks()) {
-        const uint32_t target = link.value();
+    frames.reserve(textureLinkCount());
+    for (size_t i = 0; i < textureLinkCount(); ++i) {
+        const uint32_t target = textureLink(i).value();
         if (target == 0)
             continue;
         if (target >= instances.size() || !instances[target]) {

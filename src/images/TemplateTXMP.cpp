@@ -1,4 +1,4 @@
-#include "templates/TemplateTXMP.h"
+#include "images/TemplateTXMP.h"
 
 #include "images/PixelDecoding.h"
 #include "images/TextureFormat.h"
@@ -10,12 +10,11 @@
 
 namespace {
 
-constexpr int kPC10 = 1;
-constexpr int kPlayStation2 = 4;
+using enum FieldClass;
 
 constexpr int32_t hasMipmapsFlag = 0;
 
-constexpr IdRow formatFlagRows[] = {
+constexpr IdRow kFormatFlagRows[] = {
     {0, 0x1, "has mipmaps"},
     {1, 0x2, "trilinear candidate"},
     {2, 0x4, "horiz. clamp"},
@@ -36,53 +35,57 @@ constexpr IdRow formatFlagRows[] = {
     {17, 0x20000, "special effect: boss shield"},
 };
 
-const IdValueMap& FormatFlagValues()
-{
-    static const IdValueMap values = MakeIdValueMap(formatFlagRows);
-    return values;
-}
+// 172 bytes in Windows alpha 6 and PC 1.0; the Mac and PC 1.1 records add the material type
+// (176 bytes), the PlayStation 2 record also the palette index (180 bytes).
+constexpr FieldRow kMainRows[] = {
+    {String, "name (unused)", InAll(2), 128, Export::Zeros},
+    {FlagSet32, "texture format flags", InAll(3), 0, Export::Value, SharedValueMaps<kFormatFlagRows>},
+    {U16, "width", InAll(4)},
+    {U16, "height", InAll(5)},
+    {U32, "palette index (PS2)", PerVariant(-1, -1, -1, -1, 6)},
+    {TypeCode32, "compression format", InAll(7), 0, Export::Value, TextureFormatMaps},
+    {Link, "TXAN link", InAll(8)},
+    {Link, "envmap", InAll(9)},
+    {Offset, "pixel data offset (raw)", InAll(10)},
+    {Offset, "pixel data offset (sep)", InAll(11)},
+    {Padding, "material type (runtime)", PerVariant(-1, -1, 12, 12, 12), 4, Export::Zeros},
+    {U32, "OpenGL name (runtime)", InAll(13), 0, Export::Zeros, nullptr, Visibility::Hidden},
+    {U32, "padding/OpenGL flags (runtime)", InAll(14), 0, Export::Zeros, nullptr, Visibility::Hidden},
+};
+constexpr FieldRow kAuxRows[] = {
+    {DataBlob, "pixel data", InAll(1)},
+};
 
-const IdNameMap& FormatFlagNames()
-{
-    static const IdNameMap names = MakeIdNameMap(formatFlagRows);
-    return names;
-}
-
-// Orders in formatVersion order: WinA6, PC1.0, MacB4, PC1.1, PS2.
-constexpr FieldOrders PS2Only(int32_t n) { return {-1, -1, -1, -1, n}; }
-constexpr FieldOrders ExceptPC(int32_t n) { return {-1, -1, n, n, n}; }
+constexpr auto kFormatFlags = FieldNamed<FieldFlagSet32>(kMainRows, "texture format flags");
+constexpr auto kWidth = FieldNamed<FieldU16>(kMainRows, "width");
+constexpr auto kHeight = FieldNamed<FieldU16>(kMainRows, "height");
+constexpr auto kPaletteIndex = FieldNamed<FieldU32>(kMainRows, "palette index (PS2)");
+constexpr auto kCompressionFormat = FieldNamed<FieldTypeCode32>(kMainRows, "compression format");
+constexpr auto kAnimation = FieldNamed<FieldLink>(kMainRows, "TXAN link");
+constexpr auto kRawOffset = FieldNamed<FieldOffset>(kMainRows, "pixel data offset (raw)");
+constexpr auto kSepOffset = FieldNamed<FieldOffset>(kMainRows, "pixel data offset (sep)");
+constexpr auto kPixelData = FieldNamed<FieldDataBlob>(kAuxRows, "pixel data");
 
 } // namespace
 
-// 172 bytes in Windows alpha 6 and PC 1.0; the Mac and PC 1.1 records add the material type
-// (176 bytes), the PlayStation 2 record also the palette index (180 bytes).
 TemplateTXMP::TemplateTXMP(std::string instanceName_, int formatVersion_)
     : Template("TXMP", std::move(instanceName_), formatVersion_),
-      nameUnused("name (unused)", 2, true, false, std::string(), std::string(), 128),
-      formatFlags("texture format flags", 3, true, true, 0u, 0u, &FormatFlagValues(), &FormatFlagNames()),
-      width("width", 4, true, true, 0, 0),
-      height("height", 5, true, true, 0, 0),
-      paletteIndex("palette index (PS2)", PS2Only(6), true, true, 0u, 0u),
-      compressionFormat("compression format", 7, true, true, 0u, 0u, &TextureFormatValues(), &TextureFormatNames()),
-      animation("TXAN link", 8, true, true, 0u, 0u, 0u),
-      envmap("envmap", 9, true, true, 0u, 0u, 0u),
-      rawOffset("pixel data offset (raw)", 10, true, true, 0u, 0u),
-      sepOffset("pixel data offset (sep)", 11, true, true, 0u, 0u),
-      materialType("material type (runtime)", ExceptPC(12), true, false, ByteArray{}, ByteArray{}, 4),
-      openGLName("OpenGL name (runtime)", 13, false, false, 0u, 0u),
-      openGLFlags("padding/OpenGL flags (runtime)", 14, false, false, 0u, 0u),
-      pixelData("pixel data", 1, true, true, ByteArray{}, ByteArray{}, 0),
+      fields_(store_.build(kMainRows, &mainFields)),
+      formatFlags(fields_.get(kFormatFlags)),
+      width(fields_.get(kWidth)),
+      height(fields_.get(kHeight)),
+      paletteIndex(fields_.get(kPaletteIndex)),
+      compressionFormat(fields_.get(kCompressionFormat)),
+      animation(fields_.get(kAnimation)),
+      rawOffset(fields_.get(kRawOffset)),
+      sepOffset(fields_.get(kSepOffset)),
+      pixelData(store_.build(kAuxRows, &auxFields).get(kPixelData)),
       paletteData("palette data (PS2)", -1, true, true, ByteView{}, ByteView{})
 {
-    mainFields.reserve(mainFields.size() + 13);
-    mainFields.insert(mainFields.end(), {&nameUnused, &formatFlags, &width, &height, &paletteIndex,
-                                         &compressionFormat, &animation, &envmap, &rawOffset, &sepOffset,
-                                         &materialType, &openGLName, &openGLFlags});
-    auxFields.push_back(&pixelData);
     hasLinks = true;
     hasRawData = true;
     certified = true;
-    hasPaletteData = formatVersion == kPlayStation2;
+    hasPaletteData = formatVersion == kPS2;
 }
 
 TemplateTXMP::~TemplateTXMP() = default;
@@ -158,25 +161,25 @@ void TemplateTXMP::readPaletteData(ByteView palette)
 
 bool TemplateTXMP::convertToFormat(int targetFormat)
 {
-    if (targetFormat == targetFormatVersion || targetFormat == 0)
+    if (targetFormat == targetFormatVersion || targetFormat == kWinA6)
         return true;
-    if (targetFormat == kPlayStation2) {
+    if (targetFormat == kPS2) {
         ReportAdvisory("Texture conversion to PS2 format not supported at this time.");
         return false;
     }
-    if (targetFormat == 2 || targetFormat == 3) {
+    if (targetFormat == kMacB4 || targetFormat == kPC11) {
         ReportAdvisory("Texture conversion to Mac format not supported at this time.");
         return false;
     }
     if (targetFormat == kPC10) {
-        if (formatVersion == 2 || formatVersion == 3) {
+        if (formatVersion == kMacB4 || formatVersion == kPC11) {
             // Pixels that already lie in the raw file keep their offset; only those in the
             // separate file move over to it.
             if (rawOffset.value() == 0)
                 rawOffset.value() = sepOffset.value();
             sepOffset.value() = 0;
             placePixelsAtRawOffset();
-        } else if (formatVersion == kPlayStation2) {
+        } else if (formatVersion == kPS2) {
             uint32_t newCode = 0;
             if (compressionFormat.value() == static_cast<uint32_t>(TextureFormat::RGB888PS2)) {
                 newCode = static_cast<uint32_t>(TextureFormat::RGB888);

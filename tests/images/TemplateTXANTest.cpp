@@ -1,13 +1,14 @@
 // Texture animations: the record, the frame delay, the walk over the texture links, the
 // animation of a texture and the RGBA frames of a frame list.
+#include "images/TemplateTXAN.h"
+#include "images/TemplateTXMP.h"
 #include "images/TextureAnimation.h"
 #include "images/TextureFormat.h"
 #include "model/GameData.h"
-#include "templates/TemplateTXAN.h"
-#include "templates/TemplateTXMP.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"
+#include "fixtures/TemplateFields.h"
 #include "support/CaptureStreams.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +66,14 @@ std::unique_ptr<TemplateTXMP> Texture(const std::string& name, uint16_t width, u
     return texture;
 }
 
-// An in-memory animation whose links hold these instance indexes, as the loader leaves them.
+// An animation read from a record whose links name these instance indexes (0 for an unused
+// link), its links resolved as the loader leaves them.
 std::unique_ptr<TemplateTXAN> Animation(const std::string& name, const std::vector<uint32_t>& targets)
 {
     auto animation = std::make_unique<TemplateTXAN>(name, 3);
-    animation->buildFixedWidthArray(static_cast<uint32_t>(targets.size()));
-    for (size_t i = 0; i < targets.size(); ++i)
-        animation->column<0>()[i].value() = targets[i];
+    CaptureStreams capture;
+    animation->readInstanceData(Bytes().u32(0).u32(0).append(AnimationData(1, 0, 0, targets)).data);
+    animation->resolveLinks([](uint32_t) { return std::string(); });
     return animation;
 }
 
@@ -125,12 +127,13 @@ TEST(TemplateTXAN, RecordIsTheSameInEveryVariant)
         }
         EXPECT_EQ(t.index.value(), 5u);
         EXPECT_EQ(t.ticksPerFrame.value(), 5);
-        EXPECT_EQ(t.ticksLow.value(), 2);
-        EXPECT_EQ(t.ticksRange.value(), 3);
-        EXPECT_EQ(t.frameCount.value(), 3u);
-        ASSERT_EQ(t.textureLinks().size(), 3u);
-        EXPECT_EQ(t.textureLinks()[0].value(), 0x401u); // the link word, until the links are resolved
-        EXPECT_EQ(t.textureLinks()[1].value(), 0u);
+        EXPECT_EQ(FieldAs<FieldU16>(t, "TPF low (unused)").value(), 2);
+        EXPECT_EQ(FieldAs<FieldU16>(t, "TPF range (unused)").value(), 3);
+        EXPECT_EQ(FieldAs<FieldU32>(t, "frame count").value(), 3u);
+        ASSERT_EQ(t.textureLinkCount(), 3u);
+        EXPECT_EQ(t.textureLink(0).value(), 0x401u); // the link word, until the links are resolved
+        EXPECT_EQ(t.textureLink(1).value(), 0u);
+        EXPECT_EQ(&t.textureLink(2), t.mainFields.back());
     }
 }
 

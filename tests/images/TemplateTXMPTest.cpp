@@ -1,8 +1,8 @@
 // Textures: the record in each variant, how many pixel bytes a texture owns, where they are
 // read from, the PlayStation 2 palette, and the conversion to PC 1.0.
+#include "images/TemplateTXMP.h"
 #include "images/TextureFormat.h"
 #include "model/GameData.h"
-#include "templates/TemplateTXMP.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"

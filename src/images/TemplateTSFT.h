@@ -5,6 +5,7 @@
 
 #include "images/ImageSource.h"
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -32,26 +33,30 @@ public:
     bool renderGlyphChart(const std::vector<std::unique_ptr<Template>>& instances, ByteArray& pixels,
                           uint32_t& width, uint32_t& height) const;
 
-    // Shows the font's glyph chart in the terminal (kind) or the default viewer.
-    void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const override;
-    // Writes the font's glyph chart as the PNG file outputName in the destination folder, or
-    // "TSFT-" and the size and style when outputName is empty. True when the file was written.
+    // The font is shown, and written, as its glyph chart.
+    std::string defaultExportName() const override;
     bool exportToPNG(const std::string& destination, const std::string& outputName,
                      const std::vector<std::unique_ptr<Template>>& instances) const override;
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
 
-    FieldPadding padding;
-    FieldU16 fontSize;
-    FieldTypeCode32 fontStyle;
-    FieldS16 ascendingHeight;
-    FieldS16 descendingHeight;
-    FieldS16 leadingHeight;
-    FieldS16 leadingWidth;
-    std::vector<FieldLink> tsgaLinks;
-    FieldU32 pixelArraySize;
-    FieldOffset pixelDataOffset;
-    std::vector<FieldU32> pixelData;
-    FieldDataBlob pixelDataPS2;
+    // Link i of the 256 links to glyph arrays.
+    const FieldLink& glyphArrayLink(uint32_t i) const;
+    // The pixel words of a PC font, four one-byte pixels each; none on the PlayStation 2.
+    size_t pixelWordCount() const { return pixelWords_ ? pixelWords_->size() : 0; }
+    uint32_t pixelWord(size_t i) const;
+
+private:
+    FieldStore store_;
+    FieldStore pixelWordStore_;
+    const FieldBlock& fields_;
+    const FieldBlock* pixelWords_ = nullptr;
+
+public:
+    FieldU16& fontSize;
+    FieldTypeCode32& fontStyle;
+    FieldOffset& pixelDataOffset;
+    FieldDataBlob& pixelDataPS2;
 };
 
 std::unique_ptr<Template> createTemplateTSFT(const std::string& instanceName, int formatVersion);

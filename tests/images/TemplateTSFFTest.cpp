@@ -1,13 +1,12 @@
 // Font families: a counted array of font links in the retail layout, three fixed links in
 // Windows alpha 6.
-#include "templates/TemplateTSFF.h"
+#include "images/TemplateTSFF.h"
 
+#include "fixtures/TemplateFields.h"
+#include "images/FontRecords.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
-
-using fonts::FieldNamed;
 
 namespace {
 
@@ -20,10 +19,10 @@ struct Expected {
 void ExpectFields(const Template& t, const std::vector<Expected>& expected, const char* what)
 {
     for (const Expected& e : expected) {
-        Field* field = FieldNamed(t.mainFields, e.name);
+        const Field* field = FindField(t, e.name);
         ASSERT_NE(field, nullptr) << what << ": " << e.name;
-        EXPECT_EQ(field->currentOffset(), e.offset) << what << ": " << e.name;
-        EXPECT_EQ(*std::get<uint32_t*>(field->valueVariant()), e.value) << what << ": " << e.name;
+        EXPECT_EQ(field->offsetFor(t.formatVersion), e.offset) << what << ": " << e.name;
+        EXPECT_EQ(*std::get<const uint32_t*>(field->valueVariant()), e.value) << what << ": " << e.name;
     }
 }
 
@@ -42,9 +41,9 @@ TEST(TemplateTSFF, RetailVariantsReadTheCountedFontLinks)
                      {{"font language", 24, 0x0501}, {"font type count", 28, 3}, {"font [0]", 32, 0x0701},
                       {"font [1]", 36, 0x0801}, {"font [2]", 40, 0x0901}},
                      "retail");
-        EXPECT_EQ(family.fonts.size(), 3u);
-        EXPECT_EQ(family.padding.currentOffset(), 8);
-        EXPECT_EQ(family.font1.currentOffset(), -1);
+        EXPECT_EQ(family.fontLinks().size(), 3u);
+        EXPECT_EQ(FieldAs<FieldPadding>(family, "padding").offsetFor(format), 8);
+        EXPECT_EQ(FieldAs<FieldLink>(family, "font 1").offsetFor(format), -1);
         EXPECT_EQ(fonts::NamesStartingWith(family.mainFields, "font ["),
                   (std::vector<std::string>{"font [0]", "font [1]", "font [2]"}));
     }
@@ -61,9 +60,10 @@ TEST(TemplateTSFF, WindowsAlpha6HasThreeFixedFontLinksAndNoArray)
     ExpectFields(family, {{"font language", 8, 0x0501}, {"font 1", 12, 0x0701}, {"font 2", 16, 0x0801},
                           {"font 3", 20, 0x0901}},
                  "alpha 6");
-    EXPECT_TRUE(family.fonts.empty());
-    EXPECT_EQ(family.padding.currentOffset(), -1);
-    EXPECT_EQ(family.fontTypeCount.currentOffset(), -1);
+    EXPECT_TRUE(fonts::NamesStartingWith(family.mainFields, "font [").empty());
+    EXPECT_EQ(family.fontLinks().size(), 3u);
+    EXPECT_EQ(FieldAs<FieldPadding>(family, "padding").offsetFor(0), -1);
+    EXPECT_EQ(FieldAs<FieldU32>(family, "font type count").offsetFor(0), -1);
 }
 
 TEST(TemplateTSFF, FieldFlagsFollowTheRecord)
@@ -74,7 +74,7 @@ TEST(TemplateTSFF, FieldFlagsFollowTheRecord)
         EXPECT_TRUE(field->visibleFlag()) << field->name();
         EXPECT_EQ(field->exportedFlag(), field->name() != "padding") << field->name();
     }
-    EXPECT_EQ(family.fonts[1].kind(), FieldKind::Link);
+    EXPECT_EQ(FieldAs<FieldLink>(family, "font [1]").kind(), FieldKind::Link);
     EXPECT_TRUE(family.hasLinks);
     EXPECT_TRUE(family.certified);
     EXPECT_FALSE(family.hasRawData);

@@ -5,6 +5,7 @@
 
 #include "images/ImageSource.h"
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,32 +40,31 @@ public:
 
     bool hasMipmaps() const;
 
-    // Shows the texture, animated when it has an animation among the instances, in the terminal
-    // (kind) enlarged max(scale, 1) times, or in the default viewer. Reports its own failures.
-    void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const override;
-    // Writes the texture, or its animation at its own size, as the PNG file outputName (the
-    // instance name when empty) in the destination folder. True when the file was written.
+    // The texture is shown, and written, animated when it has an animation among the instances;
+    // it is written at its own size.
+    std::string defaultExportName() const override;
     bool exportToPNG(const std::string& destination, const std::string& outputName,
                      const std::vector<std::unique_ptr<Template>>& instances) const override;
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
 
-    FieldString nameUnused;
-    FieldFlagSet32 formatFlags;
-    FieldU16 width;
-    FieldU16 height;
-    FieldU32 paletteIndex;
-    FieldTypeCode32 compressionFormat;
-    FieldLink animation;
-    FieldLink envmap;
-    FieldOffset rawOffset;
-    FieldOffset sepOffset;
-    FieldPadding materialType;
-    FieldU32 openGLName;
-    FieldU32 openGLFlags;
+private:
+    FieldStore store_;
+    const FieldBlock& fields_;
 
+public:
+    FieldFlagSet32& formatFlags;
+    FieldU16& width;
+    FieldU16& height;
+    FieldU32& paletteIndex;
+    FieldTypeCode32& compressionFormat;
+    FieldLink& animation;
+    FieldOffset& rawOffset;
+    FieldOffset& sepOffset;
     // All mip levels one after the other, level 0 first.
-    FieldDataBlob pixelData;
-    // A view into the palette bytes of the file, which live as long as the file's templates.
+    FieldDataBlob& pixelData;
+    // A view into the palette bytes of the file, which live as long as the file's templates;
+    // in no field list, so never laid out or read.
     FieldDataSpan paletteData;
 
 private:

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "model/Template.h"
+#include "templates/Record.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 // What drawing a glyph needs. The TSFT position counts pixel words of the font on the PC and
 // 2-bit pixels on the PlayStation 2.
@@ -30,15 +30,9 @@ public:
     // Glyph i, 0 to 255; any other number gives an empty glyph.
     GlyphInfo getGlyph(uint32_t i) const;
 
-    // One vector per field of the glyph record, each holding the field of every glyph.
-    std::vector<FieldU16> charCode;
-    std::vector<FieldU16> kerning;
-    std::vector<FieldU16> bitmapWidth;
-    std::vector<FieldU16> bitmapHeight;
-    std::vector<FieldU16> xOrigin;
-    std::vector<FieldU16> yOrigin;
-    std::vector<FieldU32> tsftPosition;
-    std::vector<FieldU32> runtimeData;
+private:
+    FieldStore store_;
+    const FieldBlock& glyphs_;
 };
 
 std::unique_ptr<Template> createTemplateTSGA(const std::string& instanceName, int formatVersion);

@@ -1,12 +1,11 @@
 // Glyph arrays: 256 glyph records of 20 bytes.
-#include "templates/TemplateTSGA.h"
+#include "images/TemplateTSGA.h"
 
+#include "fixtures/TemplateFields.h"
+#include "images/FontRecords.h"
 #include "support/CaptureStreams.h"
-#include "templates/FontRecords.h"
 
 #include <gtest/gtest.h>
-
-using fonts::FieldNamed;
 
 TEST(TemplateTSGA, GlyphRecordsFollowEachOther)
 {
@@ -32,10 +31,11 @@ TEST(TemplateTSGA, GlyphRecordsFollowEachOther)
             Field* field = array.mainFields[2 + 255 * 8 + k];
             EXPECT_EQ(field->name(), expected[k].name);
             EXPECT_EQ(field->currentOffset(), expected[k].offset) << expected[k].name;
+            EXPECT_EQ(field->orderFor(format), static_cast<int32_t>(8 * 255 + 2 + k)) << expected[k].name;
         }
-        EXPECT_EQ(FieldNamed(array.mainFields, "char code [0]")->currentOffset(), 8);
-        EXPECT_EQ(array.kerning[0].value(), 0x4B);
-        EXPECT_EQ(array.runtimeData[255].value(), 0xD0D0u);
+        EXPECT_EQ(FindField(array, "char code [0]")->offsetFor(format), 8);
+        EXPECT_EQ(FieldAs<FieldU16>(array, "kerning [0]").value(), 0x4B);
+        EXPECT_EQ(FieldAs<FieldU32>(array, "runtime data [255] (unused)").value(), 0xD0D0u);
 
         const GlyphInfo first = array.getGlyph(0);
         EXPECT_EQ(std::tie(first.charCode, first.bitmapWidth, first.bitmapHeight, first.xOrigin, first.yOrigin),
@@ -50,8 +50,11 @@ TEST(TemplateTSGA, GlyphRecordsFollowEachOther)
 
 TEST(TemplateTSGA, AGlyphNumberPastTheLastGivesAnEmptyGlyph)
 {
+    std::vector<fonts::Glyph> glyphs(256);
+    glyphs[255] = {7, 1, 1, 0, 0, 9};
     TemplateTSGA array("glyphs", 1);
-    array.charCode[255].value() = 7;
+    array.readInstanceData(fonts::Packet(fonts::GlyphArrayBody(glyphs)));
+    ASSERT_EQ(array.getGlyph(255).charCode, 7);
     const GlyphInfo glyph = array.getGlyph(256);
     EXPECT_EQ(glyph.charCode, 0);
     EXPECT_EQ(glyph.tsftPosition, 0u);

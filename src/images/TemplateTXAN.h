@@ -3,7 +3,8 @@
 #pragma once
 
 #include "images/ImageSource.h"
-#include "templates/FixedWidthArrayTemplate.h"
+#include "model/Template.h"
+#include "templates/Record.h"
 
 #include <memory>
 #include <string>
@@ -15,10 +16,11 @@ class TemplateTXMP;
 // Textures of the same file, in frame order; the file owns them.
 using FrameList = std::vector<const TemplateTXMP*>;
 
-class TemplateTXAN : public FixedWidthArrayTemplate<FieldLink>, public ImageSource {
+class TemplateTXAN : public Template, public ImageSource {
 public:
     TemplateTXAN(std::string instanceName, int formatVersion);
     ~TemplateTXAN() override;
+    void buildFixedWidthArray(uint32_t count) override;
 
     // The time of one frame in milliseconds, rounded to the nearest; a tick is 1/60 second and
     // 0 ticks count as 1.
@@ -31,25 +33,25 @@ public:
     FrameList walkTextureLinks(const std::vector<std::unique_ptr<Template>>& instances,
                                std::string_view operation) const;
 
-    // Shows the linked textures as an animation, or the first of them as a still image, in the
-    // terminal (kind) enlarged max(scale, 1) times or in the default viewer or browser.
-    void displayViaTerminal(int32_t kind, int32_t scale,
-                            const std::vector<std::unique_ptr<Template>>& instances) const override;
-    // Writes the linked textures as an animated PNG, or the only one as a still PNG, named
-    // outputName (the instance name when empty) in the destination folder. True when the file
-    // was written.
+    // The linked textures are shown, and written, as an animation, or the only one as a still
+    // image.
+    std::string defaultExportName() const override;
     bool exportToPNG(const std::string& destination, const std::string& outputName,
                      const std::vector<std::unique_ptr<Template>>& instances) const override;
+    void displayViaTerminal(int32_t kind, int32_t scale,
+                            const std::vector<std::unique_ptr<Template>>& instances) const override;
 
     // The links, one per frame.
-    const std::vector<FieldLink>& textureLinks() const { return column<0>(); }
+    size_t textureLinkCount() const { return textureLinks_ ? textureLinks_->size() : 0; }
+    const FieldLink& textureLink(size_t i) const;
 
-    FieldPadding paddingOne;
-    FieldU16 ticksPerFrame;
-    FieldU16 ticksLow;
-    FieldU16 ticksRange;
-    FieldPadding paddingTwo;
-    FieldU32 frameCount;
+private:
+    FieldStore store_;
+    FieldStore textureLinkStore_;
+    const FieldBlock* textureLinks_ = nullptr;
+
+public:
+    FieldU16& ticksPerFrame;
 };
 
 std::unique_ptr<Template> createTemplateTXAN(const std::string& instanceName, int formatVersion);
