@@ -80,7 +80,7 @@ TemplateTXMP::TemplateTXMP(std::string instanceName_, int formatVersion_)
       rawOffset(fields_.get(kRawOffset)),
       sepOffset(fields_.get(kSepOffset)),
       pixelData(store_.build(kAuxRows, &auxFields).get(kPixelData)),
-      paletteData("palette data (PS2)", -1, true, true, ByteView{}, ByteView{})
+      paletteData("palette data (PS2)", -1, Visibility::Shown, Export::Value, ByteView{}, ByteView{})
 {
     hasLinks = true;
     hasRawData = true;

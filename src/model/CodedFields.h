@@ -8,16 +8,18 @@
 template <typename T>
 class FieldMapped : public FieldT<T> {
 public:
-    FieldMapped(FieldName name, int32_t order, bool visible, bool exported, T value,
-                T defaultValue, const IdValueMap* values, const IdNameMap* names)
-        : FieldT<T>(std::move(name), order, visible, exported, value, defaultValue),
-          values_(values), names_(names)
+    FieldMapped(FieldName name, int32_t order, Visibility visibility, Export exported, T value, T defaultValue,
+                const IdValueMap* values, const IdNameMap* names)
+        : FieldT<T>(std::move(name), order, visibility, exported, value, defaultValue),
+          values_(values),
+          names_(names)
     {
     }
-    FieldMapped(FieldName name, const FieldOrders& orders, bool visible, bool exported,
-                T value, T defaultValue, const IdValueMap* values, const IdNameMap* names)
-        : FieldT<T>(std::move(name), orders, visible, exported, value, defaultValue),
-          values_(values), names_(names)
+    FieldMapped(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, T value,
+                T defaultValue, const IdValueMap* values, const IdNameMap* names)
+        : FieldT<T>(std::move(name), orders, visibility, exported, value, defaultValue),
+          values_(values),
+          names_(names)
     {
     }
 

@@ -38,16 +38,16 @@ std::string HexBytes(const ByteArray& bytes, size_t shown, std::string_view sepa
 }
 }
 
-FieldString::FieldString(FieldName name, int32_t order, bool visible, bool exported,
-                         std::string value, std::string defaultValue, uint32_t fixedLength)
-    : FieldT(std::move(name), order, visible, exported, std::move(value), std::move(defaultValue)),
+FieldString::FieldString(FieldName name, int32_t order, Visibility visibility, Export exported, std::string value,
+                         std::string defaultValue, uint32_t fixedLength)
+    : FieldT(std::move(name), order, visibility, exported, std::move(value), std::move(defaultValue)),
       fixedLength_(fixedLength)
 {
 }
 
-FieldString::FieldString(FieldName name, const FieldOrders& orders, bool visible, bool exported,
+FieldString::FieldString(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported,
                          std::string value, std::string defaultValue, uint32_t fixedLength)
-    : FieldT(std::move(name), orders, visible, exported, std::move(value), std::move(defaultValue)),
+    : FieldT(std::move(name), orders, visibility, exported, std::move(value), std::move(defaultValue)),
       fixedLength_(fixedLength)
 {
 }
@@ -60,20 +60,18 @@ uint32_t FieldString::byteSize() const
 std::string FieldDataSpan::toString() const { return txt::format("{} bytes of data", byteSize()); }
 uint32_t FieldDataSpan::byteSize() const { return ClampedLength(value().size()); }
 
-FieldDataBlob::FieldDataBlob(FieldName name, int32_t order, bool visible, bool exported,
-                             ByteArray value, ByteArray defaultValue, uint32_t reservedSize)
-    : FieldT(std::move(name), order, visible, exported, std::move(value), std::move(defaultValue)),
-      reservedSize_(CappedSize(reservedSize, kMaxReservedSize,
-                               "FieldDataBlob::FieldDataBlob(..., int order)"))
+FieldDataBlob::FieldDataBlob(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,
+                             ByteArray defaultValue, uint32_t reservedSize)
+    : FieldT(std::move(name), order, visibility, exported, std::move(value), std::move(defaultValue)),
+      reservedSize_(CappedSize(reservedSize, kMaxReservedSize, "FieldDataBlob::FieldDataBlob(..., int order)"))
 {
     this->value().resize(reservedSize_, 0);
 }
 
-FieldDataBlob::FieldDataBlob(FieldName name, const FieldOrders& orders, bool visible, bool exported,
+FieldDataBlob::FieldDataBlob(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported,
                              ByteArray value, ByteArray defaultValue, uint32_t reservedSize)
-    : FieldT(std::move(name), orders, visible, exported, std::move(value), std::move(defaultValue)),
-      reservedSize_(CappedSize(reservedSize, kMaxReservedSize,
-                               "FieldDataBlob::FieldDataBlob(..., array<> orders)"))
+    : FieldT(std::move(name), orders, visibility, exported, std::move(value), std::move(defaultValue)),
+      reservedSize_(CappedSize(reservedSize, kMaxReservedSize, "FieldDataBlob::FieldDataBlob(..., array<> orders)"))
 {
     this->value().resize(reservedSize_, 0);
 }
@@ -100,20 +98,18 @@ void FieldDataBlob::shrinkReservedSize(uint32_t size)
         value().resize(size);
 }
 
-FieldPadding::FieldPadding(FieldName name, int32_t order, bool visible, bool exported,
-                           ByteArray value, ByteArray defaultValue, uint32_t fixedSize)
-    : FieldT(std::move(name), order, visible, exported, std::move(value), std::move(defaultValue)),
+FieldPadding::FieldPadding(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,
+                           ByteArray defaultValue, uint32_t fixedSize)
+    : FieldT(std::move(name), order, visibility, exported, std::move(value), std::move(defaultValue)),
       fixedSize_(CappedSize(fixedSize, kMaxFixedSize, "FieldPadding::FieldPadding(..., int order)"))
 {
     this->value().resize(fixedSize_, 0);
 }
 
-FieldPadding::FieldPadding(FieldName name, const FieldOrders& orders, bool visible,
-                           bool exported, ByteArray value, ByteArray defaultValue,
-                           uint32_t fixedSize)
-    : FieldT(std::move(name), orders, visible, exported, std::move(value), std::move(defaultValue)),
-      fixedSize_(CappedSize(fixedSize, kMaxFixedSize,
-                            "FieldPadding::FieldPadding(..., array<> orders)"))
+FieldPadding::FieldPadding(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported,
+                           ByteArray value, ByteArray defaultValue, uint32_t fixedSize)
+    : FieldT(std::move(name), orders, visibility, exported, std::move(value), std::move(defaultValue)),
+      fixedSize_(CappedSize(fixedSize, kMaxFixedSize, "FieldPadding::FieldPadding(..., array<> orders)"))
 {
     this->value().resize(fixedSize_, 0);
 }

@@ -7,10 +7,10 @@
 // Text without its terminating zero; with a fixed length it fills exactly that many bytes.
 class FieldString : public FieldT<std::string> {
 public:
-    FieldString(FieldName name, int32_t order, bool visible, bool exported, std::string value,
+    FieldString(FieldName name, int32_t order, Visibility visibility, Export exported, std::string value,
                 std::string defaultValue, uint32_t fixedLength);
-    FieldString(FieldName name, const FieldOrders& orders, bool visible, bool exported,
-                std::string value, std::string defaultValue, uint32_t fixedLength);
+    FieldString(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, std::string value,
+                std::string defaultValue, uint32_t fixedLength);
 
     std::string toString() const override { return value(); }
     FieldKind kind() const override { return FieldKind::String; }
@@ -37,9 +37,9 @@ class FieldDataBlob : public FieldT<ByteArray> {
 public:
     static constexpr uint32_t kMaxReservedSize = 10000000;
 
-    FieldDataBlob(FieldName name, int32_t order, bool visible, bool exported, ByteArray value,
+    FieldDataBlob(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,
                   ByteArray defaultValue, uint32_t reservedSize);
-    FieldDataBlob(FieldName name, const FieldOrders& orders, bool visible, bool exported, ByteArray value,
+    FieldDataBlob(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, ByteArray value,
                   ByteArray defaultValue, uint32_t reservedSize);
 
     std::string toString() const override;
@@ -63,10 +63,10 @@ class FieldPadding : public FieldT<ByteArray> {
 public:
     static constexpr uint32_t kMaxFixedSize = 1000;
 
-    FieldPadding(FieldName name, int32_t order, bool visible, bool exported, ByteArray value,
+    FieldPadding(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,
                  ByteArray defaultValue, uint32_t fixedSize);
-    FieldPadding(FieldName name, const FieldOrders& orders, bool visible, bool exported,
-                 ByteArray value, ByteArray defaultValue, uint32_t fixedSize);
+    FieldPadding(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, ByteArray value,
+                 ByteArray defaultValue, uint32_t fixedSize);
 
     std::string toString() const override;
     FieldKind kind() const override { return FieldKind::Data; }

@@ -9,13 +9,16 @@ namespace {
 bool IsVariant(int32_t variant) { return variant >= kWinA6 && variant < kVariantCount; }
 }
 
-Field::Field(FieldName name, int32_t order, bool visible, bool exported)
-    : Field(std::move(name), FieldOrders{order, order, order, order, order}, visible, exported)
+Field::Field(FieldName name, int32_t order, Visibility visibility, Export exported)
+    : Field(std::move(name), FieldOrders{order, order, order, order, order}, visibility, exported)
 {
 }
 
-Field::Field(FieldName name, const FieldOrders& orders, bool visible, bool exported)
-    : name_(std::move(name)), orders_(orders), visible_(visible), exported_(exported)
+Field::Field(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported)
+    : name_(std::move(name)),
+      orders_(orders),
+      visible_(visibility == Visibility::Shown),
+      exported_(exported == Export::Value)
 {
 }
 

@@ -26,6 +26,12 @@ enum class FieldKind : int32_t {
     Data = 10,
 };
 
+// Whether the field dump and the file information show a field; a hidden field is still read
+// and laid out.
+enum class Visibility : uint8_t { Shown, Hidden };
+// What the ".onix" export writes for a field: its value, or zero bytes in its place.
+enum class Export : uint8_t { Value, Zeros };
+
 // One entry per variant, indexed by formatVersion; -1 where the field does not exist.
 using FieldOrders = std::array<int32_t, 5>;
 
@@ -34,8 +40,8 @@ using InstanceNameLookup = std::function<std::string(uint32_t index)>;
 
 class Field {
 public:
-    Field(FieldName name, int32_t order, bool visible, bool exported);
-    Field(FieldName name, const FieldOrders& orders, bool visible, bool exported);
+    Field(FieldName name, int32_t order, Visibility visibility, Export exported);
+    Field(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported);
     virtual ~Field() = default;
 
     // The value and the default, each of the alternative the class fixes.

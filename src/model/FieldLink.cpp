@@ -3,16 +3,16 @@
 #include "model/FieldFilter.h"
 #include "support/Format.h"
 
-FieldLink::FieldLink(FieldName name, int32_t order, bool visible, bool exported,
-                     uint32_t value, uint32_t defaultValue, uint32_t exportValue)
-    : FieldT(std::move(name), order, visible, exported, value, defaultValue),
+FieldLink::FieldLink(FieldName name, int32_t order, Visibility visibility, Export exported, uint32_t value,
+                     uint32_t defaultValue, uint32_t exportValue)
+    : FieldT(std::move(name), order, visibility, exported, value, defaultValue),
       exportValue_(exportValue)
 {
 }
 
-FieldLink::FieldLink(FieldName name, const FieldOrders& orders, bool visible, bool exported,
-                     uint32_t value, uint32_t defaultValue, uint32_t exportValue)
-    : FieldT(std::move(name), orders, visible, exported, value, defaultValue),
+FieldLink::FieldLink(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
+                     uint32_t defaultValue, uint32_t exportValue)
+    : FieldT(std::move(name), orders, visibility, exported, value, defaultValue),
       exportValue_(exportValue)
 {
 }

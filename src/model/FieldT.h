@@ -11,15 +11,14 @@
 template <typename T>
 class FieldT : public Field {
 public:
-    FieldT(FieldName name, int32_t order, bool visible, bool exported, T value, T defaultValue)
-        : Field(std::move(name), order, visible, exported),
+    FieldT(FieldName name, int32_t order, Visibility visibility, Export exported, T value, T defaultValue)
+        : Field(std::move(name), order, visibility, exported),
           value_(std::move(value)),
           default_(std::move(defaultValue))
     {
     }
-    FieldT(FieldName name, const FieldOrders& orders, bool visible, bool exported, T value,
-           T defaultValue)
-        : Field(std::move(name), orders, visible, exported),
+    FieldT(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, T value, T defaultValue)
+        : Field(std::move(name), orders, visibility, exported),
           value_(std::move(value)),
           default_(std::move(defaultValue))
     {

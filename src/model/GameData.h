@@ -115,23 +115,23 @@ public:
     const LoadBudget& loadBudget() const { return loadBudget_; }
 
     // Header fields in offset order.
-    FieldChecksum totalChecksum{"total checksum", 0, true, true, 0, 0};
-    FieldTag packingVersion{"packing version", 8, true, true, 0, 0, false};
-    FieldSize16 headerSize{"header size", 12, true, true, 0, 0};
-    FieldSize16 instanceDescriptorSize{"instance descriptor size", 14, true, true, 0, 0};
-    FieldSize16 templateDescriptorSize{"template descriptor size", 16, true, true, 0, 0};
-    FieldSize16 nameDescriptorSize{"name descriptor size", 18, true, true, 0, 0};
-    FieldU32 instanceDescriptorCount{"instance descriptor count", 20, true, true, 0, 0};
-    FieldU32 nameDescriptorCount{"name descriptor count", 24, true, true, 0, 0};
-    FieldU32 templateDescriptorCount{"template descriptor count", 28, true, true, 0, 0};
-    FieldOffset dataBlockOffset{"data block offset", 32, true, true, 0, 0};
-    FieldSize32 dataBlockSize{"data block size", 36, true, true, 0, 0};
-    FieldOffset nameBlockOffset{"name block offset", 40, true, true, 0, 0};
-    FieldSize32 nameBlockSize{"name block size", 44, true, true, 0, 0};
-    FieldOffset auxDataBlockOffset{"aux data block offset", 48, false, true, 0, 0};
-    FieldSize32 auxDataBlockSize{"aux data block size", 52, false, true, 0, 0};
-    FieldDate24 highestDataVersion{"highest data version", 56, false, true, 0, 0};
-    FieldDate24 highestContentVersion{"highest content version", 60, false, true, 0, 0};
+    FieldChecksum totalChecksum{"total checksum", 0, Visibility::Shown, Export::Value, 0, 0};
+    FieldTag packingVersion{"packing version", 8, Visibility::Shown, Export::Value, 0, 0, false};
+    FieldSize16 headerSize{"header size", 12, Visibility::Shown, Export::Value, 0, 0};
+    FieldSize16 instanceDescriptorSize{"instance descriptor size", 14, Visibility::Shown, Export::Value, 0, 0};
+    FieldSize16 templateDescriptorSize{"template descriptor size", 16, Visibility::Shown, Export::Value, 0, 0};
+    FieldSize16 nameDescriptorSize{"name descriptor size", 18, Visibility::Shown, Export::Value, 0, 0};
+    FieldU32 instanceDescriptorCount{"instance descriptor count", 20, Visibility::Shown, Export::Value, 0, 0};
+    FieldU32 nameDescriptorCount{"name descriptor count", 24, Visibility::Shown, Export::Value, 0, 0};
+    FieldU32 templateDescriptorCount{"template descriptor count", 28, Visibility::Shown, Export::Value, 0, 0};
+    FieldOffset dataBlockOffset{"data block offset", 32, Visibility::Shown, Export::Value, 0, 0};
+    FieldSize32 dataBlockSize{"data block size", 36, Visibility::Shown, Export::Value, 0, 0};
+    FieldOffset nameBlockOffset{"name block offset", 40, Visibility::Shown, Export::Value, 0, 0};
+    FieldSize32 nameBlockSize{"name block size", 44, Visibility::Shown, Export::Value, 0, 0};
+    FieldOffset auxDataBlockOffset{"aux data block offset", 48, Visibility::Hidden, Export::Value, 0, 0};
+    FieldSize32 auxDataBlockSize{"aux data block size", 52, Visibility::Hidden, Export::Value, 0, 0};
+    FieldDate24 highestDataVersion{"highest data version", 56, Visibility::Hidden, Export::Value, 0, 0};
+    FieldDate24 highestContentVersion{"highest content version", 60, Visibility::Hidden, Export::Value, 0, 0};
 
 private:
     bool loadCompanion(const std::string& companionSuffix);

@@ -10,13 +10,14 @@
 
 // The entry's values as fields, in record order, for showing and filtering.
 struct InstanceDescriptorFields {
-    FieldChecksum templateChecksum{"template checksum", -1, true, true, 0, 0};
-    FieldTag tag{"tag", -1, true, true, 0, 0, false};
-    FieldOffset dataOffset{"data offset", -1, true, true, 0, 0};
-    FieldOffset nameOffset{"name offset", -1, true, true, 0, 0};
-    FieldSize32 dataSize{"data size", -1, true, true, 0, 0};
-    FieldFlagSet32 descriptorFlags{"descriptor flags", -1, true, true, 0, 0, &descriptorFlagBits, &descriptorFlagNames};
-    FieldDate32 creationDate{"creation date", -1, true, true, 0, 0};
+    FieldChecksum templateChecksum{"template checksum", -1, Visibility::Shown, Export::Value, 0, 0};
+    FieldTag tag{"tag", -1, Visibility::Shown, Export::Value, 0, 0, false};
+    FieldOffset dataOffset{"data offset", -1, Visibility::Shown, Export::Value, 0, 0};
+    FieldOffset nameOffset{"name offset", -1, Visibility::Shown, Export::Value, 0, 0};
+    FieldSize32 dataSize{"data size", -1, Visibility::Shown, Export::Value, 0, 0};
+    FieldFlagSet32 descriptorFlags{"descriptor flags",  -1, Visibility::Shown, Export::Value, 0, 0, &descriptorFlagBits,
+                                   &descriptorFlagNames};
+    FieldDate32 creationDate{"creation date", -1, Visibility::Shown, Export::Value, 0, 0};
 
     std::array<const Field*, 7> fields() const
     {

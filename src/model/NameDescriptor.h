@@ -8,8 +8,8 @@
 
 // The entry's values as fields, in record order.
 struct NameDescriptorFields {
-    FieldU32 index{"index", -1, true, true, 0, 0};
-    FieldU32 runtimePointer{"runtime pointer", -1, true, true, 0, 0};
+    FieldU32 index{"index", -1, Visibility::Shown, Export::Value, 0, 0};
+    FieldU32 runtimePointer{"runtime pointer", -1, Visibility::Shown, Export::Value, 0, 0};
 
     std::array<const Field*, 2> fields() const { return {&index, &runtimePointer}; }
 };

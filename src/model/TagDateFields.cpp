@@ -3,16 +3,16 @@
 #include "model/FieldFilter.h"
 #include "support/ValueTexts.h"
 
-FieldTag::FieldTag(FieldName name, int32_t order, bool visible, bool exported, uint32_t value,
+FieldTag::FieldTag(FieldName name, int32_t order, Visibility visibility, Export exported, uint32_t value,
                    uint32_t defaultValue, bool memoryOrder)
-    : FieldT(std::move(name), order, visible, exported, value, defaultValue),
+    : FieldT(std::move(name), order, visibility, exported, value, defaultValue),
       memoryOrder_(memoryOrder)
 {
 }
 
-FieldTag::FieldTag(FieldName name, const FieldOrders& orders, bool visible, bool exported, uint32_t value,
+FieldTag::FieldTag(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
                    uint32_t defaultValue, bool memoryOrder)
-    : FieldT(std::move(name), orders, visible, exported, value, defaultValue),
+    : FieldT(std::move(name), orders, visibility, exported, value, defaultValue),
       memoryOrder_(memoryOrder)
 {
 }

@@ -52,10 +52,10 @@ Template::Template(std::string tagPath_, std::string instanceName_, int formatVe
       instanceName(std::move(instanceName_)),
       formatVersion(formatVersion_),
       targetFormatVersion(formatVersion_),
-      index("index", 0, true, true, 0u, 0u),
-      level("level", 1, true, true, 0u, 0u),
-      indexForWriting("index (for writing)", -1, true, true, 0u, 0u),
-      levelForWriting("level (for writing)", -1, true, true, 0u, 0u)
+      index("index", 0, Visibility::Shown, Export::Value, 0u, 0u),
+      level("level", 1, Visibility::Shown, Export::Value, 0u, 0u),
+      indexForWriting("index (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u),
+      levelForWriting("level (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u)
 {
     // Room for a few more fields (the catch-all adds one) in the first allocation.
     mainFields.reserve(4);

@@ -11,7 +11,7 @@ constexpr size_t instanceHeaderSize = 8;
 
 TemplateCatchAll::TemplateCatchAll(std::string tagPath_, std::string instanceName_, int formatVersion_)
     : Template(std::move(tagPath_), std::move(instanceName_), formatVersion_),
-      dataBlob("data blob", 2, true, true, ByteArray{}, ByteArray{}, 0)
+      dataBlob("data blob", 2, Visibility::Shown, Export::Value, ByteArray{}, ByteArray{}, 0)
 {
     mainFields.push_back(&dataBlob);
 }

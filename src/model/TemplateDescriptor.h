@@ -9,9 +9,9 @@
 
 // The entry's values as fields, in record order.
 struct TemplateDescriptorFields {
-    FieldChecksum templateChecksum{"template checksum", -1, true, true, 0, 0};
-    FieldTag tag{"tag", -1, true, true, 0, 0, false};
-    FieldU32 numUsed{"num used", -1, true, true, 0, 0};
+    FieldChecksum templateChecksum{"template checksum", -1, Visibility::Shown, Export::Value, 0, 0};
+    FieldTag tag{"tag", -1, Visibility::Shown, Export::Value, 0, 0, false};
+    FieldU32 numUsed{"num used", -1, Visibility::Shown, Export::Value, 0, 0};
 
     std::array<const Field*, 3> fields() const { return {&templateChecksum, &tag, &numUsed}; }
 };

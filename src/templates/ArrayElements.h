@@ -40,7 +40,7 @@ void BuildArrayElements(std::vector<FieldClass>& elements, std::vector<Field*>& 
         std::string name(prefix);
         name += std::to_string(i);
         name += ']';
-        elements.emplace_back(std::move(name), elementOrders, true, true, values...);
+        elements.emplace_back(std::move(name), elementOrders, Visibility::Shown, Export::Value, values...);
         mainFields.push_back(&elements.back());
     }
 }

@@ -139,8 +139,8 @@ private:
 template <typename CountField>
 struct ArrayCountHeader {
     ArrayCountHeader(Template& owner, uint32_t paddingSize, FieldName countName)
-        : padding("padding", 2, true, false, ByteArray{}, ByteArray(paddingSize, 0), paddingSize),
-          count(std::move(countName), 3, true, true, 0, 0)
+        : padding("padding", 2, Visibility::Shown, Export::Zeros, ByteArray{}, ByteArray(paddingSize, 0), paddingSize),
+          count(std::move(countName), 3, Visibility::Shown, Export::Value, 0, 0)
     {
         owner.mainFields.insert(owner.mainFields.end(), {&padding, &count});
         // The count follows the 8-byte instance header and the padding.

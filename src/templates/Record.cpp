@@ -46,42 +46,57 @@ size_t SizeOf(FieldClass fieldClass)
 }
 
 template <typename F, typename T>
-Field* MakeMapped(void* at, FieldName name, const FieldOrders& orders, bool exported, const FieldRow& row)
+Field* MakeMapped(void* at, FieldName name, const FieldOrders& orders, const FieldRow& row)
 {
     const ValueMaps* maps = row.maps ? &row.maps() : nullptr;
-    return new (at) F(std::move(name), orders, true, exported, T{0}, T{0}, maps ? &maps->values : nullptr,
+    return new (at) F(std::move(name), orders, row.visibility, row.exported, T{0}, T{0}, maps ? &maps->values : nullptr,
                       maps ? &maps->names : nullptr);
 }
 
 Field* Make(void* at, const FieldRow& row, FieldName name, const FieldOrders& orders)
 {
-    const bool exported = row.exported == Export::Value;
+    const Visibility shown = row.visibility;
+    const Export exported = row.exported;
     switch (row.fieldClass) {
-    case FieldClass::U8: return new (at) FieldU8(std::move(name), orders, true, exported, uint8_t{0}, uint8_t{0});
-    case FieldClass::S16: return new (at) FieldS16(std::move(name), orders, true, exported, int16_t{0}, int16_t{0});
-    case FieldClass::U16: return new (at) FieldU16(std::move(name), orders, true, exported, uint16_t{0}, uint16_t{0});
-    case FieldClass::S32: return new (at) FieldS32(std::move(name), orders, true, exported, 0, 0);
-    case FieldClass::U32: return new (at) FieldU32(std::move(name), orders, true, exported, 0u, 0u);
-    case FieldClass::F32: return new (at) FieldF32(std::move(name), orders, true, exported, 0.0f, 0.0f);
-    case FieldClass::Bool: return new (at) FieldBool(std::move(name), orders, true, exported, uint8_t{0}, uint8_t{0});
-    case FieldClass::Offset: return new (at) FieldOffset(std::move(name), orders, true, exported, 0u, 0u);
-    case FieldClass::Size32: return new (at) FieldSize32(std::move(name), orders, true, exported, 0u, 0u);
-    case FieldClass::Link: return new (at) FieldLink(std::move(name), orders, true, exported, 0u, 0u, 0u);
-    case FieldClass::Tag: return new (at) FieldTag(std::move(name), orders, true, exported, 0u, 0u, false);
+    case FieldClass::U8:
+        return new (at) FieldU8(std::move(name), orders, shown, exported, uint8_t{0}, uint8_t{0});
+    case FieldClass::S16:
+        return new (at) FieldS16(std::move(name), orders, shown, exported, int16_t{0}, int16_t{0});
+    case FieldClass::U16:
+        return new (at) FieldU16(std::move(name), orders, shown, exported, uint16_t{0}, uint16_t{0});
+    case FieldClass::S32:
+        return new (at) FieldS32(std::move(name), orders, shown, exported, 0, 0);
+    case FieldClass::U32:
+        return new (at) FieldU32(std::move(name), orders, shown, exported, 0u, 0u);
+    case FieldClass::F32:
+        return new (at) FieldF32(std::move(name), orders, shown, exported, 0.0f, 0.0f);
+    case FieldClass::Bool:
+        return new (at) FieldBool(std::move(name), orders, shown, exported, uint8_t{0}, uint8_t{0});
+    case FieldClass::Offset:
+        return new (at) FieldOffset(std::move(name), orders, shown, exported, 0u, 0u);
+    case FieldClass::Size32:
+        return new (at) FieldSize32(std::move(name), orders, shown, exported, 0u, 0u);
+    case FieldClass::Link:
+        return new (at) FieldLink(std::move(name), orders, shown, exported, 0u, 0u, 0u);
+    case FieldClass::Tag:
+        return new (at) FieldTag(std::move(name), orders, shown, exported, 0u, 0u, false);
     case FieldClass::String:
-        return new (at) FieldString(std::move(name), orders, true, exported, std::string(), std::string(), row.width);
+        return new (at) FieldString(std::move(name), orders, shown, exported, std::string(), std::string(), row.width);
     case FieldClass::Padding:
         return new (at)
-            FieldPadding(std::move(name), orders, true, exported, ByteArray{}, ByteArray(row.width, 0), row.width);
+            FieldPadding(std::move(name), orders, shown, exported, ByteArray{}, ByteArray(row.width, 0), row.width);
     case FieldClass::DataBlob:
-        return new (at) FieldDataBlob(std::move(name), orders, true, exported, ByteArray{}, ByteArray{}, row.width);
-    case FieldClass::FlagSet16: return MakeMapped<FieldFlagSet16, uint16_t>(at, std::move(name), orders, exported, row);
-    case FieldClass::FlagSet32: return MakeMapped<FieldFlagSet32, uint32_t>(at, std::move(name), orders, exported, row);
-    case FieldClass::TypeCode8: return MakeMapped<FieldTypeCode8, uint8_t>(at, std::move(name), orders, exported, row);
+        return new (at) FieldDataBlob(std::move(name), orders, shown, exported, ByteArray{}, ByteArray{}, row.width);
+    case FieldClass::FlagSet16:
+        return MakeMapped<FieldFlagSet16, uint16_t>(at, std::move(name), orders, row);
+    case FieldClass::FlagSet32:
+        return MakeMapped<FieldFlagSet32, uint32_t>(at, std::move(name), orders, row);
+    case FieldClass::TypeCode8:
+        return MakeMapped<FieldTypeCode8, uint8_t>(at, std::move(name), orders, row);
     case FieldClass::TypeCode16:
-        return MakeMapped<FieldTypeCode16, uint16_t>(at, std::move(name), orders, exported, row);
+        return MakeMapped<FieldTypeCode16, uint16_t>(at, std::move(name), orders, row);
     case FieldClass::TypeCode32:
-        return MakeMapped<FieldTypeCode32, uint32_t>(at, std::move(name), orders, exported, row);
+        return MakeMapped<FieldTypeCode32, uint32_t>(at, std::move(name), orders, row);
     }
     return nullptr;
 }
@@ -182,7 +197,6 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Fie
         for (uint32_t record = 0; record < part.repeat.count; ++record)
             for (const FieldRow& row : part.repeat.rows) {
                 Field* field = Make(at, row, RecordFieldName(part, row, record), RecordOrders(part, row, record));
-                field->visibleFlag() = row.visibility == Visibility::Shown;
                 at += Aligned(SizeOf(row.fieldClass));
                 block->fields_[block->count_++] = field;
                 if (list)

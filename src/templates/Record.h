@@ -60,12 +60,6 @@ enum class FieldClass : uint8_t {
     FlagSet16, FlagSet32, TypeCode8, TypeCode16, TypeCode32,
 };
 
-// What the ".onix" export writes for a field: its value, or zero bytes in its place.
-enum class Export : uint8_t { Value, Zeros };
-
-// Whether the field lists and dumps show a field; hidden fields are still read and laid out.
-enum class Visibility : uint8_t { Shown, Hidden };
-
 // The flag or type-code maps of a row, built once and shared by every field that uses them.
 using ValueMapsFunction = const ValueMaps& (*)();
 template <const auto& Rows>

@@ -339,34 +339,42 @@ void RunValueFilter(std::string_view filter, std::string_view valueBytes)
     const auto u32 = NumberFrom<uint32_t>(valueBytes, 0);
     const auto u16 = NumberFrom<uint16_t>(valueBytes, 0);
     const auto u8 = NumberFrom<uint8_t>(valueBytes, 0);
-    FieldLink link{"link", 0, true, true, u32, 0, 0};
+    FieldLink link{"link", 0, Visibility::Shown, Export::Value, u32, 0, 0};
     link.resolveLink([](uint32_t index) { return "target " + std::to_string(index); });
     const std::vector<std::unique_ptr<Field>> fields = [&] {
         std::vector<std::unique_ptr<Field>> f;
-        f.push_back(std::make_unique<FieldU8>("u8", 0, true, true, u8, 0));
-        f.push_back(std::make_unique<FieldS16>("s16", 0, true, true, static_cast<int16_t>(u16), 0));
-        f.push_back(std::make_unique<FieldU16>("u16", 0, true, true, u16, 0));
-        f.push_back(std::make_unique<FieldS32>("s32", 0, true, true, static_cast<int32_t>(u32), 0));
-        f.push_back(std::make_unique<FieldU32>("u32", 0, true, true, u32, 0));
-        f.push_back(std::make_unique<FieldF32>("f32", 0, true, true, NumberFrom<float>(valueBytes, 0), 0.0f));
-        f.push_back(std::make_unique<FieldBool>("bool", 0, true, true, u8, 0));
-        f.push_back(std::make_unique<FieldChecksum>("checksum", 0, true, true, NumberFrom<uint64_t>(valueBytes, 0), 0));
-        f.push_back(std::make_unique<FieldOffset>("offset", 0, true, true, u32, 0));
-        f.push_back(std::make_unique<FieldSize16>("size16", 0, true, true, u16, 0));
-        f.push_back(std::make_unique<FieldSize32>("size32", 0, true, true, u32, 0));
-        f.push_back(std::make_unique<FieldFlagSet16>("flags16", 0, true, true, u16, 0, &descriptorFlagBits,
-                                                     &descriptorFlagNames));
-        f.push_back(std::make_unique<FieldFlagSet32>("flags32", 0, true, true, u32, 0, &descriptorFlagBits,
-                                                     &descriptorFlagNames));
-        f.push_back(std::make_unique<FieldTypeCode8>("type8", 0, true, true, u8, 0, &kTypeValues, &kTypeNames));
-        f.push_back(std::make_unique<FieldTypeCode16>("type16", 0, true, true, u16, 0, &kTypeValues, &kTypeNames));
-        f.push_back(std::make_unique<FieldTypeCode32>("type32", 0, true, true, u32, 0, &kTypeValues, &kTypeNames));
-        f.push_back(std::make_unique<FieldString>("string", 0, true, true, std::string(valueBytes), std::string(), 16));
-        f.push_back(std::make_unique<FieldDataBlob>("blob", 0, true, true, blob, ByteArray(), 0));
-        f.push_back(std::make_unique<FieldTag>("tag", 0, true, true, u32, 0, false));
-        f.push_back(std::make_unique<FieldTag>("memory tag", 0, true, true, u32, 0, true));
-        f.push_back(std::make_unique<FieldDate24>("date24", 0, true, true, u32, 0));
-        f.push_back(std::make_unique<FieldDate32>("date32", 0, true, true, u32, 0));
+        f.push_back(std::make_unique<FieldU8>("u8", 0, Visibility::Shown, Export::Value, u8, 0));
+        f.push_back(
+            std::make_unique<FieldS16>("s16", 0, Visibility::Shown, Export::Value, static_cast<int16_t>(u16), 0));
+        f.push_back(std::make_unique<FieldU16>("u16", 0, Visibility::Shown, Export::Value, u16, 0));
+        f.push_back(
+            std::make_unique<FieldS32>("s32", 0, Visibility::Shown, Export::Value, static_cast<int32_t>(u32), 0));
+        f.push_back(std::make_unique<FieldU32>("u32", 0, Visibility::Shown, Export::Value, u32, 0));
+        f.push_back(std::make_unique<FieldF32>("f32", 0, Visibility::Shown, Export::Value,
+                                               NumberFrom<float>(valueBytes, 0), 0.0f));
+        f.push_back(std::make_unique<FieldBool>("bool", 0, Visibility::Shown, Export::Value, u8, 0));
+        f.push_back(std::make_unique<FieldChecksum>("checksum", 0, Visibility::Shown, Export::Value,
+                                                    NumberFrom<uint64_t>(valueBytes, 0), 0));
+        f.push_back(std::make_unique<FieldOffset>("offset", 0, Visibility::Shown, Export::Value, u32, 0));
+        f.push_back(std::make_unique<FieldSize16>("size16", 0, Visibility::Shown, Export::Value, u16, 0));
+        f.push_back(std::make_unique<FieldSize32>("size32", 0, Visibility::Shown, Export::Value, u32, 0));
+        f.push_back(std::make_unique<FieldFlagSet16>("flags16", 0, Visibility::Shown, Export::Value, u16, 0,
+                                                     &descriptorFlagBits, &descriptorFlagNames));
+        f.push_back(std::make_unique<FieldFlagSet32>("flags32", 0, Visibility::Shown, Export::Value, u32, 0,
+                                                     &descriptorFlagBits, &descriptorFlagNames));
+        f.push_back(std::make_unique<FieldTypeCode8>("type8", 0, Visibility::Shown, Export::Value, u8, 0, &kTypeValues,
+                                                     &kTypeNames));
+        f.push_back(std::make_unique<FieldTypeCode16>("type16", 0, Visibility::Shown, Export::Value, u16, 0,
+                                                      &kTypeValues, &kTypeNames));
+        f.push_back(std::make_unique<FieldTypeCode32>("type32", 0, Visibility::Shown, Export::Value, u32, 0,
+                                                      &kTypeValues, &kTypeNames));
+        f.push_back(std::make_unique<FieldString>("string", 0, Visibility::Shown, Export::Value,
+                                                  std::string(valueBytes), std::string(), 16));
+        f.push_back(std::make_unique<FieldDataBlob>("blob", 0, Visibility::Shown, Export::Value, blob, ByteArray(), 0));
+        f.push_back(std::make_unique<FieldTag>("tag", 0, Visibility::Shown, Export::Value, u32, 0, false));
+        f.push_back(std::make_unique<FieldTag>("memory tag", 0, Visibility::Shown, Export::Value, u32, 0, true));
+        f.push_back(std::make_unique<FieldDate24>("date24", 0, Visibility::Shown, Export::Value, u32, 0));
+        f.push_back(std::make_unique<FieldDate32>("date32", 0, Visibility::Shown, Export::Value, u32, 0));
         return f;
     }();
 

@@ -145,56 +145,56 @@ TEST(FilterNumbers, MatchComparesRangesEqualityAndNegation)
 TEST(FieldFilter, NumberFieldsCompareTheirShownText)
 {
     GroupingLocale grouping;
-    FieldU32 u32("count", 0, true, true, 1500, 0);
+    FieldU32 u32("count", 0, Visibility::Shown, Export::Value, 1500, 0);
     ASSERT_EQ(u32.toString(), "1,500");
     for (const char* filter : {"1500", "1,500", "=1500", ">1000", "1000-2000", "0x5DC", "!=1600"})
         EXPECT_TRUE(u32.matchesFilter(filter)) << filter;
     for (const char* filter : {"1.5e3x", "yes", "1600", "has:x", "type:x", "1,500 "})
         EXPECT_FALSE(u32.matchesFilter(filter)) << filter;
 
-    FieldF32 f32("scale", 0, true, true, 0.333333f, 0.0f);
+    FieldF32 f32("scale", 0, Visibility::Shown, Export::Value, 0.333333f, 0.0f);
     EXPECT_TRUE(f32.matchesFilter("0.3333"));
     EXPECT_FALSE(f32.matchesFilter("0.3332"));
 
-    FieldS16 s16("delta", 0, true, true, -1000, 0);
+    FieldS16 s16("delta", 0, Visibility::Shown, Export::Value, -1000, 0);
     EXPECT_TRUE(s16.matchesFilter("-1000"));
     EXPECT_TRUE(s16.matchesFilter("<-999"));
     EXPECT_FALSE(s16.matchesFilter("20-10"));
 
-    FieldOffset offset("offset", 0, true, true, 0x20, 0);
+    FieldOffset offset("offset", 0, Visibility::Shown, Export::Value, 0x20, 0);
     EXPECT_TRUE(offset.matchesFilter("32"));
     EXPECT_TRUE(offset.matchesFilter("0x20"));
     EXPECT_FALSE(offset.matchesFilter("0x20 "));
 
-    FieldChecksum checksum("sum", 0, true, true, 0xABCDEF, 0);
+    FieldChecksum checksum("sum", 0, Visibility::Shown, Export::Value, 0xABCDEF, 0);
     EXPECT_TRUE(checksum.matchesFilter("0xABCDEF"));
     EXPECT_TRUE(checksum.matchesFilter(">0xABCDEE"));
 }
 
 TEST(FieldFilter, TextFilterMatchesStringsAndTagsExactly)
 {
-    FieldString number("name", 0, true, true, "123", "", 0);
+    FieldString number("name", 0, Visibility::Shown, Export::Value, "123", "", 0);
     for (const char* filter : {"123", "=123", "!=5", "yes", "has:A", "type:A", ""})
         EXPECT_FALSE(number.matchesFilter(filter)) << filter;
 
-    FieldString name("name", 0, true, true, "gun", "", 0);
+    FieldString name("name", 0, Visibility::Shown, Export::Value, "gun", "", 0);
     EXPECT_TRUE(name.matchesFilter("gun"));
     EXPECT_FALSE(name.matchesFilter("Gun"));
     EXPECT_FALSE(name.matchesFilter("gu"));
 
-    FieldTag tag("tag", 0, true, true, 0x54584D50, 0, false);
+    FieldTag tag("tag", 0, Visibility::Shown, Export::Value, 0x54584D50, 0, false);
     EXPECT_TRUE(tag.matchesFilter("TXMP"));
     EXPECT_FALSE(tag.matchesFilter("txmp"));
 
-    FieldU32 count("count", 0, true, true, 5, 0);
+    FieldU32 count("count", 0, Visibility::Shown, Export::Value, 5, 0);
     EXPECT_FALSE(count.matchesFilter("gun"));
 }
 
 TEST(FieldFilter, DataFieldsMatchNothing)
 {
-    FieldDataBlob blob("blob", 0, true, true, ByteArray{}, ByteArray{}, 0);
-    FieldPadding pad("pad", 0, true, true, ByteArray{}, ByteArray{}, 0);
-    FieldDataSpan span("span", 0, true, true, ByteView(), ByteView());
+    FieldDataBlob blob("blob", 0, Visibility::Shown, Export::Value, ByteArray{}, ByteArray{}, 0);
+    FieldPadding pad("pad", 0, Visibility::Shown, Export::Value, ByteArray{}, ByteArray{}, 0);
+    FieldDataSpan span("span", 0, Visibility::Shown, Export::Value, ByteView(), ByteView());
     for (const char* filter : {"0", "0 bytes of data ()", "0x", "", "0 bytes of data"}) {
         EXPECT_FALSE(blob.matchesFilter(filter)) << filter;
         EXPECT_FALSE(pad.matchesFilter(filter)) << filter;
@@ -212,31 +212,31 @@ TEST(FieldFilter, BoolMatchesWordsAndItsByte)
         {1, "True", false}, {1, "other value (1)", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FieldBool("bool", 0, true, true, c.byte, 0).matchesFilter(c.filter), c.match)
+        EXPECT_EQ(FieldBool("bool", 0, Visibility::Shown, Export::Value, c.byte, 0).matchesFilter(c.filter), c.match)
             << int(c.byte) << " " << c.filter;
 }
 
 TEST(FieldFilter, SizesAndDatesCompareTheirStoredNumber)
 {
     GroupingLocale grouping;
-    FieldSize32 size("size", 0, true, true, 10000000, 0);
+    FieldSize32 size("size", 0, Visibility::Shown, Export::Value, 10000000, 0);
     EXPECT_TRUE(size.matchesFilter("10000000"));
     EXPECT_TRUE(size.matchesFilter("10,000,000"));
     EXPECT_TRUE(size.matchesFilter(">9999999"));
     EXPECT_FALSE(size.matchesFilter("10.00"));
     EXPECT_FALSE(size.matchesFilter(size.toString()));
 
-    FieldSize16 small("size", 0, true, true, 2048, 0);
+    FieldSize16 small("size", 0, Visibility::Shown, Export::Value, 2048, 0);
     EXPECT_TRUE(small.matchesFilter("2048"));
     EXPECT_FALSE(small.matchesFilter("2.05"));
 
-    FieldDate24 date("date", 0, true, true, (24u << 16) | (7u << 8) | 12u, 0);
+    FieldDate24 date("date", 0, Visibility::Shown, Export::Value, (24u << 16) | (7u << 8) | 12u, 0);
     EXPECT_TRUE(date.matchesFilter("2024/07/12"));
     EXPECT_TRUE(date.matchesFilter("1574668"));
     EXPECT_FALSE(date.matchesFilter("2024/07/13"));
     EXPECT_FALSE(date.matchesFilter("true"));
 
-    FieldDate32 time("time", 0, true, true, 1720800000, 0);
+    FieldDate32 time("time", 0, Visibility::Shown, Export::Value, 1720800000, 0);
     EXPECT_TRUE(time.matchesFilter("1720800000"));
     EXPECT_TRUE(time.matchesFilter(">1,700,000,000"));
     EXPECT_TRUE(time.matchesFilter(time.toString()));
@@ -244,7 +244,7 @@ TEST(FieldFilter, SizesAndDatesCompareTheirStoredNumber)
 
 TEST(FieldFilter, LinksMatchTheirIndexWhenInUseAndTheirTargetName)
 {
-    FieldLink used("link", 0, true, true, (1234u << 8) | 1, 0, 0);
+    FieldLink used("link", 0, Visibility::Shown, Export::Value, (1234u << 8) | 1, 0, 0);
     used.resolveLink([](uint32_t) { return std::string("gun"); });
     EXPECT_TRUE(used.matchesFilter("1234"));
     EXPECT_TRUE(used.matchesFilter("1,234"));
@@ -253,7 +253,7 @@ TEST(FieldFilter, LinksMatchTheirIndexWhenInUseAndTheirTargetName)
     EXPECT_FALSE(used.matchesFilter("index #1234 (gun)"));
     EXPECT_FALSE(used.matchesFilter("true"));
 
-    FieldLink unused("link", 0, true, true, 1234u << 8, 0, 0);
+    FieldLink unused("link", 0, Visibility::Shown, Export::Value, 1234u << 8, 0, 0);
     unused.resolveLink([](uint32_t) { return std::string("gun"); });
     for (const char* filter : {"1234", "0", "!=5", "unused", "gun", "true"})
         EXPECT_FALSE(unused.matchesFilter(filter)) << filter;
@@ -264,7 +264,7 @@ TEST(FieldFilter, TypeCodesMatchNamesCodesAndTexts)
 {
     const IdValueMap codes{{0, 100}, {1, 3}, {2, 7}};
     const IdNameMap names{{0, "none"}, {1, "three"}, {2, "seven"}};
-    FieldTypeCode16 seven("kind", 0, true, true, 7, 0, &codes, &names);
+    FieldTypeCode16 seven("kind", 0, Visibility::Shown, Export::Value, 7, 0, &codes, &names);
     struct Case { std::string filter; bool match; };
     const Case cases[] = {
         {"type:seven", true}, {"type:three", false}, {"type:Seven", false},
@@ -277,7 +277,7 @@ TEST(FieldFilter, TypeCodesMatchNamesCodesAndTexts)
         EXPECT_EQ(seven.matchesFilter(c.filter), c.match) << c.filter;
 
     // A code no entry has shows id 0's name, and only that name matches.
-    FieldTypeCode16 unknown("kind", 0, true, true, 42, 0, &codes, &names);
+    FieldTypeCode16 unknown("kind", 0, Visibility::Shown, Export::Value, 42, 0, &codes, &names);
     EXPECT_EQ(unknown.toString(), "none");
     EXPECT_TRUE(unknown.matchesFilter("type:none"));
     EXPECT_FALSE(unknown.matchesFilter("type:three"));
@@ -286,7 +286,7 @@ TEST(FieldFilter, TypeCodesMatchNamesCodesAndTexts)
     EXPECT_FALSE(unknown.matchesFilter("100"));
 
     const IdNameMap noZero{{1, "three"}, {2, "seven"}};
-    FieldTypeCode8 unnamed("kind", 0, true, true, 42, 0, &codes, &noZero);
+    FieldTypeCode8 unnamed("kind", 0, Visibility::Shown, Export::Value, 42, 0, &codes, &noZero);
     for (const char* filter : {"type:three", "type:seven", "type:none"})
         EXPECT_FALSE(unnamed.matchesFilter(filter)) << filter;
     EXPECT_TRUE(unnamed.matchesFilter("type:(lookup of type value 0 failed!)"));
@@ -299,7 +299,7 @@ const IdNameMap kNames{{1, "FlagA"}, {2, "FlagB"}, {3, "Flag C"}, {5, "Unmasked"
 
 TEST(FieldFilter, FlagSetTermsMustAllHold)
 {
-    FieldFlagSet32 flags("flags", 0, true, true, 0x3, 0, &kBits, &kNames); // FlagA and FlagB
+    FieldFlagSet32 flags("flags", 0, Visibility::Shown, Export::Value, 0x3, 0, &kBits, &kNames); // FlagA and FlagB
     struct Case { std::string filter; bool match; };
     const Case cases[] = {
         {"has:FlagA has no:FlagB", false},
@@ -322,18 +322,19 @@ TEST(FieldFilter, FlagSetTermsMustAllHold)
     for (const auto& c : cases)
         EXPECT_EQ(flags.matchesFilter(c.filter), c.match) << c.filter;
 
-    FieldFlagSet16 none("flags", 0, true, true, 0, 0, &kBits, &kNames);
+    FieldFlagSet16 none("flags", 0, Visibility::Shown, Export::Value, 0, 0, &kBits, &kNames);
     EXPECT_TRUE(none.matchesFilter("has none"));
     EXPECT_TRUE(none.matchesFilter("has no:FlagA"));
     EXPECT_FALSE(none.matchesFilter("has:FlagA"));
-    FieldFlagSet16 nullMaps("flags", 0, true, true, 0, 0, nullptr, nullptr);
+    FieldFlagSet16 nullMaps("flags", 0, Visibility::Shown, Export::Value, 0, 0, nullptr, nullptr);
     EXPECT_TRUE(nullMaps.matchesFilter("has none"));
     EXPECT_FALSE(nullMaps.matchesFilter("has no:FlagA"));
 }
 
 TEST(FieldFilter, DescriptorFlagNamesWithSpaces)
 {
-    FieldFlagSet32 flags("flags", 0, true, true, 0x200002, 0, &descriptorFlagBits, &descriptorFlagNames);
+    FieldFlagSet32 flags("flags", 0, Visibility::Shown, Export::Value, 0x200002, 0, &descriptorFlagBits,
+                         &descriptorFlagNames);
     EXPECT_TRUE(flags.matchesFilter("has:in batch file has:placeholder has no:to be deleted"));
     EXPECT_FALSE(flags.matchesFilter("has:in batch file has:duplicate source"));
 }
@@ -342,8 +343,8 @@ TEST(FieldFilter, AnUnknownFlagNameIsWarnedAboutOncePerClass)
 {
     const std::string warning = "Warning: \"Zed\" is not a valid flag name for field \"my \\\"flags\\\"\". "
                                 "Use the --flags command to learn what flags are available.\n";
-    FieldFlagSet32 flags32("my \"flags\"", 0, true, true, 0x3, 0, &kBits, &kNames);
-    FieldFlagSet16 flags16("my \"flags\"", 0, true, true, 0x3, 0, &kBits, &kNames);
+    FieldFlagSet32 flags32("my \"flags\"", 0, Visibility::Shown, Export::Value, 0x3, 0, &kBits, &kNames);
+    FieldFlagSet16 flags16("my \"flags\"", 0, Visibility::Shown, Export::Value, 0x3, 0, &kBits, &kNames);
     {
         CaptureStreams capture;
         EXPECT_FALSE(flags32.matchesFilter("has:FlagA has:Zed"));
@@ -352,7 +353,7 @@ TEST(FieldFilter, AnUnknownFlagNameIsWarnedAboutOncePerClass)
     {
         CaptureStreams capture;
         EXPECT_FALSE(flags32.matchesFilter("has:Zed"));
-        FieldFlagSet32 other("other", 0, true, true, 0, 0, &kBits, &kNames);
+        FieldFlagSet32 other("other", 0, Visibility::Shown, Export::Value, 0, 0, &kBits, &kNames);
         EXPECT_FALSE(other.matchesFilter("has no:Zed"));
         EXPECT_EQ(capture.err(), "") << "a name is warned about once for the class";
     }

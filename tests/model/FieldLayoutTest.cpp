@@ -19,7 +19,7 @@ struct LayoutTemplate : Template {
 
     Field* add32(const std::string& name, const FieldOrders& orders)
     {
-        mainFields.push_back(&u32.emplace_back(name, orders, true, true, 0u, 0u));
+        mainFields.push_back(&u32.emplace_back(name, orders, Visibility::Shown, Export::Value, 0u, 0u));
         return mainFields.back();
     }
 };
@@ -38,9 +38,11 @@ TEST(FieldLayout, OffsetsFollowTheOrdersOfEachVariant)
 {
     LayoutTemplate t;
     Field* a = t.add32("A", {2, 2, 2, 2, 2});
-    Field* b = &t.u16.emplace_back("B", ordersExceptAlpha6(3), true, true, uint16_t{0}, uint16_t{0});
+    Field* b =
+        &t.u16.emplace_back("B", ordersExceptAlpha6(3), Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0});
     t.mainFields.push_back(b);
-    Field* c = &t.u64.emplace_back("C", FieldOrders{4, 3, 4, 4, 4}, true, true, uint64_t{0}, uint64_t{0});
+    Field* c = &t.u64.emplace_back("C", FieldOrders{4, 3, 4, 4, 4}, Visibility::Shown, Export::Value, uint64_t{0},
+                                   uint64_t{0});
     t.mainFields.push_back(c);
 
     struct Case { int format; std::array<int32_t, 5> offsets; uint32_t size; };
@@ -110,8 +112,8 @@ TEST(FieldLayout, LongListsSortStablyLikeShortOnes)
 TEST(FieldLayout, AuxLayoutSetsTheRawDataSize)
 {
     LayoutTemplate t;
-    FieldU32 x("x", ordersAlpha6Only(0), true, true, 0u, 0u);
-    FieldU32 y("y", 1, true, true, 0u, 0u);
+    FieldU32 x("x", ordersAlpha6Only(0), Visibility::Shown, Export::Value, 0u, 0u);
+    FieldU32 y("y", 1, Visibility::Shown, Export::Value, 0u, 0u);
     t.auxFields = {&y, &x};
     t.layoutAuxFields(0);
     EXPECT_EQ(x.offsetFor(0), 0);
@@ -127,26 +129,28 @@ TEST(FieldLayout, RawPartsAreAlignedTo32BytesForExport)
 {
     // Three raw parts of 10, 40 and 5 bytes, each starting with an aux field.
     LayoutTemplate t;
-    FieldOffset off0("offset 0", 2, true, true, 0x10u, 0u);
-    FieldOffset off1("offset 1", 3, true, true, 0x20u, 0u);
-    FieldOffset off2("offset 2", 4, true, true, 0x30u, 0u);
+    FieldOffset off0("offset 0", 2, Visibility::Shown, Export::Value, 0x10u, 0u);
+    FieldOffset off1("offset 1", 3, Visibility::Shown, Export::Value, 0x20u, 0u);
+    FieldOffset off2("offset 2", 4, Visibility::Shown, Export::Value, 0x30u, 0u);
     t.mainFields.insert(t.mainFields.end(), {&off0, &off1, &off2});
     t.layoutMainFields(1);
-    FieldU16 p0("p0", 0, true, true, uint16_t{0}, uint16_t{0});
+    FieldU16 p0("p0", 0, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0});
     std::deque<FieldU16> rest0;
     t.auxFields.push_back(&p0);
     for (int i = 0; i < 4; ++i)
-        t.auxFields.push_back(&rest0.emplace_back("p0 rest", 1, true, true, uint16_t{0}, uint16_t{0}));
-    FieldU32 p1("p1", 2, true, true, 0u, 0u);
+        t.auxFields.push_back(
+            &rest0.emplace_back("p0 rest", 1, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0}));
+    FieldU32 p1("p1", 2, Visibility::Shown, Export::Value, 0u, 0u);
     std::deque<FieldU32> rest1;
     t.auxFields.push_back(&p1);
     for (int i = 0; i < 9; ++i)
-        t.auxFields.push_back(&rest1.emplace_back("p1 rest", 3, true, true, 0u, 0u));
-    FieldU8 p2("p2", 4, true, true, uint8_t{0}, uint8_t{0});
+        t.auxFields.push_back(&rest1.emplace_back("p1 rest", 3, Visibility::Shown, Export::Value, 0u, 0u));
+    FieldU8 p2("p2", 4, Visibility::Shown, Export::Value, uint8_t{0}, uint8_t{0});
     std::deque<FieldU8> rest2;
     t.auxFields.push_back(&p2);
     for (int i = 0; i < 4; ++i)
-        t.auxFields.push_back(&rest2.emplace_back("p2 rest", 5, true, true, uint8_t{0}, uint8_t{0}));
+        t.auxFields.push_back(
+            &rest2.emplace_back("p2 rest", 5, Visibility::Shown, Export::Value, uint8_t{0}, uint8_t{0}));
     t.layoutAuxFields(1);
     ASSERT_EQ(t.getRawDataSize(), 55u);
 
@@ -166,8 +170,8 @@ TEST(FieldLayout, WithoutRawPartsEveryNonZeroOffsetGetsTheStart)
 {
     LayoutTemplate t;
     EXPECT_EQ(t.getAlignedRawDataSize(), 0u);
-    FieldOffset used("used", 2, true, true, 0x20u, 7u);
-    FieldOffset unused("unused", 3, true, true, 0u, 7u);
+    FieldOffset used("used", 2, Visibility::Shown, Export::Value, 0x20u, 7u);
+    FieldOffset unused("unused", 3, Visibility::Shown, Export::Value, 0u, 7u);
     t.mainFields.insert(t.mainFields.end(), {&used, &unused});
     t.relayoutRawOffsets(4096);
     EXPECT_EQ(used.defaultValue(), 4096u);
@@ -178,8 +182,8 @@ TEST(FieldLayout, RelayoutKeepsTheKindOfAnOffsetFieldsDefault)
 {
     // An offset recorded in a 16-bit field stays a 16-bit default, so export keeps its width.
     LayoutTemplate t;
-    FieldU16 small("small offset", 2, true, true, uint16_t{0}, uint16_t{0});
-    FieldU8 part("part", 0, true, true, uint8_t{0}, uint8_t{0});
+    FieldU16 small("small offset", 2, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0});
+    FieldU8 part("part", 0, Visibility::Shown, Export::Value, uint8_t{0}, uint8_t{0});
     t.auxFields.push_back(&part);
     t.layoutAuxFields(1);
     t.rawParts = {{&small, &part}};

@@ -75,20 +75,21 @@ TEST(LoadBudget, AllocationsTakeWholeHeapBlocks)
 
 TEST(LoadBudget, AFieldCountsItsObjectAndItsHeapMemory)
 {
-    const FieldU32 literal("count", 0, true, true, 0u, 0u);
+    const FieldU32 literal("count", 0, Visibility::Shown, Export::Value, 0u, 0u);
     EXPECT_GE(LoadBudget::FieldBytes(literal), sizeof(FieldU32));
 
     // A name made at run time, too long to live in the field, takes a block of its own.
     const std::string longName = "ballistic ammo (drop) [123]";
-    const FieldU32 named(longName, 0, true, true, 0u, 0u);
+    const FieldU32 named(longName, 0, Visibility::Shown, Export::Value, 0u, 0u);
     EXPECT_EQ(LoadBudget::FieldBytes(named), LoadBudget::FieldBytes(literal) + LoadBudget::AllocationBytes(longName.size()));
 
-    const FieldString empty("character class", 0, true, true, "", "", 64);
-    const FieldString text("character class", 0, true, true, std::string(64, 'a'), "", 64);
+    const FieldString empty("character class", 0, Visibility::Shown, Export::Value, "", "", 64);
+    const FieldString text("character class", 0, Visibility::Shown, Export::Value, std::string(64, 'a'), "", 64);
     EXPECT_GE(LoadBudget::FieldBytes(empty), sizeof(FieldString));
     EXPECT_GE(LoadBudget::FieldBytes(text), LoadBudget::FieldBytes(empty) + 65);
 
-    const FieldDataBlob blob("pixel data", 0, true, true, ByteArray(100000, 0), ByteArray{}, 100000);
+    const FieldDataBlob blob("pixel data", 0, Visibility::Shown, Export::Value, ByteArray(100000, 0), ByteArray{},
+                             100000);
     EXPECT_GE(LoadBudget::FieldBytes(blob), sizeof(FieldDataBlob) + 100000);
 }
 
@@ -101,6 +102,7 @@ TEST(LoadBudget, ATemplateCountsItsListedFields)
     std::vector<FieldF32> elements;
     elements.reserve(1000);
     for (int i = 0; i < 1000; ++i)
-        plain.auxFields.push_back(&elements.emplace_back("value [" + std::to_string(i) + "]", i, true, true, 0.0f, 0.0f));
+        plain.auxFields.push_back(&elements.emplace_back("value [" + std::to_string(i) + "]", i, Visibility::Shown,
+                                                         Export::Value, 0.0f, 0.0f));
     EXPECT_GE(LoadBudget::TemplateBytes(plain), base + 1000 * (sizeof(FieldF32) + sizeof(Field*)));
 }

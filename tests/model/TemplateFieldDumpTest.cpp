@@ -40,11 +40,12 @@ struct DumpTemplate : Template {
         mainFields.insert(mainFields.end(), {&flagsA, &hidden, &onlyAlpha6, &after});
         auxFields.push_back(&auxCount);
     }
-    FieldU32 flagsA{"texture flags", 2, true, true, 15u, 0u};
-    FieldU32 hidden{"hidden flags", 3, false, true, 0u, 0u};
-    FieldU16 onlyAlpha6{"alpha flags", FieldOrders{4, -1, -1, -1, -1}, true, true, uint16_t{0}, uint16_t{0}};
-    FieldU32 after{"after", 5, true, true, 0u, 0u};
-    FieldU8 auxCount{"aux count", 0, true, true, uint8_t{3}, uint8_t{0}};
+    FieldU32 flagsA{"texture flags", 2, Visibility::Shown, Export::Value, 15u, 0u};
+    FieldU32 hidden{"hidden flags", 3, Visibility::Hidden, Export::Value, 0u, 0u};
+    FieldU16 onlyAlpha6{"alpha flags", FieldOrders{4, -1, -1, -1, -1}, Visibility::Shown, Export::Value, uint16_t{0},
+                        uint16_t{0}};
+    FieldU32 after{"after", 5, Visibility::Shown, Export::Value, 0u, 0u};
+    FieldU8 auxCount{"aux count", 0, Visibility::Shown, Export::Value, uint8_t{3}, uint8_t{0}};
 };
 
 } // namespace

@@ -27,11 +27,11 @@ struct ArrayTemplate : Template {
     void buildFixedWidthArray(uint32_t n) override
     {
         built = n;
-        elements.resize(n, FieldU8("element", 10, true, true, uint8_t{0}, uint8_t{0}));
+        elements.resize(n, FieldU8("element", 10, Visibility::Shown, Export::Value, uint8_t{0}, uint8_t{0}));
         for (FieldU8& e : elements)
             mainFields.push_back(&e);
     }
-    FieldU32 count{"count", 2, true, true, 0u, 0u};
+    FieldU32 count{"count", 2, Visibility::Shown, Export::Value, 0u, 0u};
     std::vector<FieldU8> elements;
     int64_t built = -1;
 };
@@ -70,7 +70,7 @@ ByteArray ListPool(const std::vector<uint32_t>& sizes, bool terminate = true)
 TEST(TemplateRead, HeaderWordsBecomeIndexAndLevel)
 {
     Template t("TEST", "plain", 3);
-    FieldU16 extra("extra", 2, true, true, uint16_t{0}, uint16_t{0});
+    FieldU16 extra("extra", 2, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0});
     t.mainFields.push_back(&extra);
     ByteArray packet;
     Put32(packet, 0, 0x1201);
@@ -89,7 +89,7 @@ TEST(TemplateRead, HeaderWordsBecomeIndexAndLevel)
 TEST(TemplateRead, AFieldBeyondThePacketIsReportedAndKeepsItsValue)
 {
     Template t("TEST", "short", 1);
-    FieldU32 tail("tail", 2, true, true, 77u, 0u);
+    FieldU32 tail("tail", 2, Visibility::Shown, Export::Value, 77u, 0u);
     t.mainFields.push_back(&tail);
     ByteArray packet(10, 0);
     CaptureStreams capture;
@@ -101,8 +101,8 @@ TEST(TemplateRead, AFieldBeyondThePacketIsReportedAndKeepsItsValue)
 TEST(TemplateRead, FixedLengthTextStopsAtItsLength)
 {
     Template t("TEST", "text", 1);
-    FieldString name("name", 2, true, true, std::string{}, std::string{}, 4);
-    FieldU8 after("after", 3, true, true, uint8_t{0}, uint8_t{0});
+    FieldString name("name", 2, Visibility::Shown, Export::Value, std::string{}, std::string{}, 4);
+    FieldU8 after("after", 3, Visibility::Shown, Export::Value, uint8_t{0}, uint8_t{0});
     t.mainFields.push_back(&name);
     t.mainFields.push_back(&after);
     ByteArray packet(8, 0);
@@ -238,9 +238,9 @@ TEST(TemplateRead, AuxFieldsAreReadAfterTheAuxDataOffset)
         uint64_t getAuxDataOffset() override { return 6; }
         void sizeAuxFields() override { log += "size;"; }
         void finishRawData() override { log += txt::format("finish {};", first.value()); }
-        FieldU16 first{"first", 0, true, true, uint16_t{0}, uint16_t{0}};
-        FieldU32 second{"second", 1, true, true, 0u, 0u};
-        FieldString label{"label", 2, true, true, std::string{}, std::string{}, 3};
+        FieldU16 first{"first", 0, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0}};
+        FieldU32 second{"second", 1, Visibility::Shown, Export::Value, 0u, 0u};
+        FieldString label{"label", 2, Visibility::Shown, Export::Value, std::string{}, std::string{}, 3};
         std::string log;
     };
     AuxTemplate t;
@@ -290,9 +290,9 @@ TEST(TemplateRead, BaseDefaults)
 TEST(TemplateRead, ResolveLinksCoversPresentMainAndAuxFields)
 {
     Template t("TEST", "links", 1);
-    FieldLink mainLink("main link", 2, true, true, 0u, 0u, 0u);
-    FieldLink absentLink("absent link", ordersAlpha6Only(3), true, true, 0u, 0u, 0u);
-    FieldLink auxLink("aux link", 0, true, true, 0u, 0u, 0u);
+    FieldLink mainLink("main link", 2, Visibility::Shown, Export::Value, 0u, 0u, 0u);
+    FieldLink absentLink("absent link", ordersAlpha6Only(3), Visibility::Shown, Export::Value, 0u, 0u, 0u);
+    FieldLink auxLink("aux link", 0, Visibility::Shown, Export::Value, 0u, 0u, 0u);
     t.mainFields.insert(t.mainFields.end(), {&mainLink, &absentLink});
     t.auxFields.push_back(&auxLink);
     t.layoutMainFields(1);

@@ -32,8 +32,8 @@ const IdNameMap noNames;
 struct FixedArrayTemplate : Template {
     FixedArrayTemplate(const std::string& name, int format)
         : Template("TARR", name, format),
-          elementCount("number of elements in the array", 2, true, true, 0u, 0u),
-          alphaOnly("alpha only", ordersAlpha6Only(3), true, true, 0u, 0u)
+          elementCount("number of elements in the array", 2, Visibility::Shown, Export::Value, 0u, 0u),
+          alphaOnly("alpha only", ordersAlpha6Only(3), Visibility::Shown, Export::Value, 0u, 0u)
     {
         certified = true;
         fixedArrayCountOffset = 8;
@@ -51,15 +51,16 @@ struct FixedArrayTemplate : Template {
         for (uint32_t i = 0; i < count; ++i) {
             const auto base = static_cast<int32_t>(4 + 5 * i);
             const std::string n = std::to_string(i);
-            mainFields.push_back(&values.emplace_back("value [" + n + "]", base, true, true, 0u, 0u));
-            mainFields.push_back(&partA.emplace_back("part a [" + n + "][0]", base + 1, true, true, uint8_t{0},
-                                                     uint8_t{0}, &noValues, &partKinds));
             mainFields.push_back(
-                &partB.emplace_back("part b [" + n + "][0]", base + 2, true, true, uint16_t{0}, uint16_t{0}));
-            mainFields.push_back(&tails.emplace_back("tail [" + n + "]", base + 3, true, true, uint16_t{0},
-                                                     uint16_t{0}));
-            mainFields.push_back(
-                &extras.emplace_back("extra [" + n + "][0]", base + 4, true, true, uint8_t{0}, uint8_t{0}));
+                &values.emplace_back("value [" + n + "]", base, Visibility::Shown, Export::Value, 0u, 0u));
+            mainFields.push_back(&partA.emplace_back("part a [" + n + "][0]", base + 1, Visibility::Shown,
+                                                     Export::Value, uint8_t{0}, uint8_t{0}, &noValues, &partKinds));
+            mainFields.push_back(&partB.emplace_back("part b [" + n + "][0]", base + 2, Visibility::Shown,
+                                                     Export::Value, uint16_t{0}, uint16_t{0}));
+            mainFields.push_back(&tails.emplace_back("tail [" + n + "]", base + 3, Visibility::Shown, Export::Value,
+                                                     uint16_t{0}, uint16_t{0}));
+            mainFields.push_back(&extras.emplace_back("extra [" + n + "][0]", base + 4, Visibility::Shown,
+                                                      Export::Value, uint8_t{0}, uint8_t{0}));
         }
     }
     FieldU32 elementCount;
@@ -76,10 +77,10 @@ struct FixedArrayTemplate : Template {
 struct ObjectListTemplate : Template {
     ObjectListTemplate(std::string path, const std::string& name, int format)
         : Template(std::move(path), name, format),
-          own("own flags", 2, true, true, uint16_t{0}, uint16_t{0}, &noValues, &ownFlags),
-          unnamed("no names", 3, true, true, uint16_t{0}, uint16_t{0}, &noValues, &noNames),
-          nameless("null names", 4, true, true, uint8_t{0}, uint8_t{0}, nullptr, nullptr),
-          listSize("list size", 0, true, true, 0u, 0u)
+          own("own flags", 2, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0}, &noValues, &ownFlags),
+          unnamed("no names", 3, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0}, &noValues, &noNames),
+          nameless("null names", 4, Visibility::Shown, Export::Value, uint8_t{0}, uint8_t{0}, nullptr, nullptr),
+          listSize("list size", 0, Visibility::Shown, Export::Value, 0u, 0u)
     {
         certified = true;
         variableArrayOffset = 4;
@@ -95,12 +96,12 @@ struct ObjectListTemplate : Template {
         for (uint32_t i = 0; i < count; ++i) {
             const auto base = static_cast<int32_t>(1 + 3 * i);
             const std::string n = std::to_string(i);
-            auxFields.push_back(&flags.emplace_back("object flags [" + n + "]", base, true, true, 0u, 0u,
-                                                    &noValues, &objectFlags));
-            auxFields.push_back(&backup.emplace_back("backup flags [" + n + "]", base + 1, true, true, 0u, 0u,
-                                                     &noValues, &objectFlags));
-            auxFields.push_back(&kinds.emplace_back("kind [" + n + "]", base + 2, true, true, uint16_t{0},
-                                                    uint16_t{0}, &noValues, &objectKinds));
+            auxFields.push_back(&flags.emplace_back("object flags [" + n + "]", base, Visibility::Shown, Export::Value,
+                                                    0u, 0u, &noValues, &objectFlags));
+            auxFields.push_back(&backup.emplace_back("backup flags [" + n + "]", base + 1, Visibility::Shown,
+                                                     Export::Value, 0u, 0u, &noValues, &objectFlags));
+            auxFields.push_back(&kinds.emplace_back("kind [" + n + "]", base + 2, Visibility::Shown, Export::Value,
+                                                    uint16_t{0}, uint16_t{0}, &noValues, &objectKinds));
         }
     }
     FieldFlagSet16 own;
@@ -326,10 +327,11 @@ TEST(CatalogueReports, KnowledgeWalksEveryCertifiedTemplateOrFindsNone)
 TEST(CatalogueReports, LongNamesAndWideColumns)
 {
     // "é" is two bytes but one column; names past the column keep W - 3 code points and "...".
-    FieldU32 first("index", 0, true, true, 0u, 0u);
-    FieldU32 longName("\xC3\xA9" "tat de la premi\xC3\xA8re valeur de la table, tr\xC3\xA8s long", 1, true, true,
-                      0u, 0u);
-    FieldU8 element("short [0]", 2, true, true, uint8_t{0}, uint8_t{0});
+    FieldU32 first("index", 0, Visibility::Shown, Export::Value, 0u, 0u);
+    FieldU32 longName("\xC3\xA9"
+                      "tat de la premi\xC3\xA8re valeur de la table, tr\xC3\xA8s long",
+                      1, Visibility::Shown, Export::Value, 0u, 0u);
+    FieldU8 element("short [0]", 2, Visibility::Shown, Export::Value, uint8_t{0}, uint8_t{0});
     std::vector<Field*> fields = {&first, &longName, &element};
     FieldDeclarationOrder declaration;
     const FieldListLayout layout = [&](int format) { return LayoutFields(fields, format, declaration); };
@@ -413,10 +415,11 @@ TEST(CatalogueReports, FlagAndTypeCodeNames)
 
 TEST(CatalogueReports, CollectingKeepsOneEntryPerMap)
 {
-    FieldFlagSet32 a("object flags [0]", 0, true, true, 0u, 0u, &noValues, &objectFlags);
-    FieldFlagSet32 b("object flags [1]", 1, true, true, 0u, 0u, &noValues, &objectFlags);
-    FieldTypeCode16 code("kind [0]", 2, true, true, uint16_t{0}, uint16_t{0}, &noValues, &objectKinds);
-    FieldFlagSet16 other("x", 3, true, true, uint16_t{0}, uint16_t{0}, &noValues, &ownFlags);
+    FieldFlagSet32 a("object flags [0]", 0, Visibility::Shown, Export::Value, 0u, 0u, &noValues, &objectFlags);
+    FieldFlagSet32 b("object flags [1]", 1, Visibility::Shown, Export::Value, 0u, 0u, &noValues, &objectFlags);
+    FieldTypeCode16 code("kind [0]", 2, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0}, &noValues,
+                         &objectKinds);
+    FieldFlagSet16 other("x", 3, Visibility::Shown, Export::Value, uint16_t{0}, uint16_t{0}, &noValues, &ownFlags);
     const std::vector<Field*> main = {&a, &code};
     const std::vector<Field*> aux = {&b, &other};
 

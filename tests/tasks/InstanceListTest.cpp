@@ -19,8 +19,8 @@ public:
         mainSize = 32;
         links.reserve(targets.size());
         for (size_t k = 0; k < targets.size(); ++k) {
-            links.emplace_back("link " + std::to_string(k), static_cast<int32_t>(2 + k), true, true,
-                               targets[k] << 8 | 1, 0u, 0u);
+            links.emplace_back("link " + std::to_string(k), static_cast<int32_t>(2 + k), Visibility::Shown,
+                               Export::Value, targets[k] << 8 | 1, 0u, 0u);
             links.back().resolveLink([](uint32_t) { return std::string("target"); });
             mainFields.push_back(&links.back());
         }

@@ -25,7 +25,7 @@ Field& FieldNamed(Template& t, std::string_view name)
         if (field->name() == name)
             return *field;
     ADD_FAILURE() << "no field " << name;
-    static FieldU8 missing("missing", -1, false, false, uint8_t{0}, uint8_t{0});
+    static FieldU8 missing("missing", -1, Visibility::Hidden, Export::Zeros, uint8_t{0}, uint8_t{0});
     return missing;
 }
 
