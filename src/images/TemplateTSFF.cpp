@@ -1,5 +1,7 @@
 #include "images/TemplateTSFF.h"
 
+#include "model/CreateFunctions.h"
+
 namespace {
 
 using enum FieldClass;

@@ -41,5 +41,3 @@ private:
     const FieldBlock& fields_;
     const FieldBlock* fonts_ = nullptr;
 };
-
-std::unique_ptr<Template> createTemplateTSFF(const std::string& instanceName, int formatVersion);

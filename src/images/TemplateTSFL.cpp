@@ -1,5 +1,7 @@
 #include "images/TemplateTSFL.h"
 
+#include "model/CreateFunctions.h"
+
 namespace {
 
 using enum FieldClass;

@@ -16,5 +16,3 @@ public:
 private:
     FieldStore store_;
 };
-
-std::unique_ptr<Template> createTemplateTSFL(const std::string& instanceName, int formatVersion);

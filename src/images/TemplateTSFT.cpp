@@ -1,5 +1,6 @@
 #include "images/TemplateTSFT.h"
 
+#include "model/CreateFunctions.h"
 #include "images/TemplateTSGA.h"
 #include "support/Messages.h"
 

@@ -58,5 +58,3 @@ public:
     FieldOffset& pixelDataOffset;
     FieldDataBlob& pixelDataPS2;
 };
-
-std::unique_ptr<Template> createTemplateTSFT(const std::string& instanceName, int formatVersion);

@@ -34,5 +34,3 @@ private:
     FieldStore store_;
     const FieldBlock& glyphs_;
 };
-
-std::unique_ptr<Template> createTemplateTSGA(const std::string& instanceName, int formatVersion);

@@ -1,5 +1,6 @@
 #include "images/TemplateTXAN.h"
 
+#include "model/CreateFunctions.h"
 #include "images/TemplateTXMP.h"
 #include "support/Format.h"
 #include "support/Messages.h"

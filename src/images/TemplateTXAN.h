@@ -53,5 +53,3 @@ private:
 public:
     FieldU16& ticksPerFrame;
 };
-
-std::unique_ptr<Template> createTemplateTXAN(const std::string& instanceName, int formatVersion);

@@ -1,5 +1,6 @@
 #include "images/TemplateTXMP.h"
 
+#include "model/CreateFunctions.h"
 #include "images/PixelDecoding.h"
 #include "images/TextureFormat.h"
 #include "support/Format.h"

@@ -71,5 +71,3 @@ private:
     // The conversion moved the pixels over to the raw offset: that field now places them.
     void placePixelsAtRawOffset();
 };
-
-std::unique_ptr<Template> createTemplateTXMP(const std::string& instanceName, int formatVersion);

@@ -42,16 +42,3 @@ public:
     // Dead space beyond this is not believed; the padding keeps even less.
     static constexpr uint32_t deadSpaceLimit = 2000;
 };
-
-std::unique_ptr<Template> createTemplateIDXA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplatePNTA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateTXCA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateVCRA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateTRAC(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateTRGA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateTRIA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateTRMA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateTRSC(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateTRTA(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateONCP(const std::string& instanceName, int formatVersion);
-std::unique_ptr<Template> createTemplateONIA(const std::string& instanceName, int formatVersion);

@@ -27,5 +27,3 @@ public:
     FieldSize32& auxDataSize;
     FieldOffset& auxDataOffset;
 };
-
-std::unique_ptr<Template> createTemplateBINA(const std::string& instanceName, int formatVersion);

@@ -1,5 +1,7 @@
 #include "templates/TemplateBINA_OBJC.h"
 
+#include "model/CreateFunctions.h"
+
 namespace {
 
 using enum FieldClass;

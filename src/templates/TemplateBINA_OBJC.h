@@ -57,5 +57,3 @@ protected:
 private:
     bool objectsBuilt_ = false;
 };
-
-std::unique_ptr<Template> createTemplateBINA_OBJC(const std::string& instanceName, int formatVersion);

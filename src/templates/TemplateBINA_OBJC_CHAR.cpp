@@ -1,5 +1,6 @@
 #include "templates/TemplateBINA_OBJC_CHAR.h"
 
+#include "model/CreateFunctions.h"
 #include "support/Format.h"
 #include "support/Messages.h"
 

@@ -26,5 +26,3 @@ public:
     // object field is created. A size of 0 (a sample) is not tested.
     void buildVariableWidthArray(uint32_t count, uint32_t lastSize, ByteView pool) override;
 };
-
-std::unique_ptr<Template> createTemplateBINA_OBJC_CHAR(const std::string& instanceName, int formatVersion);

@@ -26,5 +26,3 @@ public:
     // Bytes of one profile after its size word in a variant: 156 in Windows alpha 6, else 180.
     static uint32_t ProfileSize(int formatVersion);
 };
-
-std::unique_ptr<Template> createTemplateBINA_OBJC_CMBT(const std::string& instanceName, int formatVersion);

@@ -23,5 +23,3 @@ public:
     // and one move.
     void buildVariableWidthArray(uint32_t count, uint32_t lastSize, ByteView pool) override;
 };
-
-std::unique_ptr<Template> createTemplateBINA_OBJC_MELE(const std::string& instanceName, int formatVersion);

@@ -1,5 +1,7 @@
 #include "templates/TemplateBINA_PAR3.h"
 
+#include "model/CreateFunctions.h"
+
 namespace {
 
 // Sized from "aux data size" once the packet is read.

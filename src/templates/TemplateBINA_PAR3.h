@@ -14,5 +14,3 @@ public:
 
     FieldDataBlob& particleData;
 };
-
-std::unique_ptr<Template> createTemplateBINA_PAR3(const std::string& instanceName, int formatVersion);

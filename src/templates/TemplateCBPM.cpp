@@ -1,5 +1,6 @@
 #include "templates/TemplateCBPM.h"
 
+#include "model/CreateFunctions.h"
 #include "templates/BodyParts.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "templates/TemplateM3GM.h"
 
+#include "model/CreateFunctions.h"
+
 namespace {
 
 using enum FieldClass;

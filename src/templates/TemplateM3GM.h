@@ -26,5 +26,3 @@ public:
     FieldOffset& compressedNormalsOffset;
     FieldDataBlob& compressedNormals;
 };
-
-std::unique_ptr<Template> createTemplateM3GM(const std::string& instanceName, int formatVersion);

@@ -1,5 +1,6 @@
 #include "templates/TemplateONCC.h"
 
+#include "model/CreateFunctions.h"
 #include "support/Messages.h"
 
 #include <span>

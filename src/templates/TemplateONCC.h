@@ -20,5 +20,3 @@ private:
     FieldStore store_;
     FieldLink& shadowTexture_;
 };
-
-std::unique_ptr<Template> createTemplateONCC(const std::string& instanceName, int formatVersion);

@@ -16,5 +16,3 @@ public:
 private:
     FieldStore store_;
 };
-
-std::unique_ptr<Template> createTemplateONCV(const std::string& instanceName, int formatVersion);

@@ -28,5 +28,3 @@ public:
     FieldOffset& rawOffset;
     FieldDataBlob& soundDataBlob;
 };
-
-std::unique_ptr<Template> createTemplateSNDD(const std::string& instanceName, int formatVersion);

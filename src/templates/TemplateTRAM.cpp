@@ -1,5 +1,6 @@
 #include "templates/TemplateTRAM.h"
 
+#include "model/CreateFunctions.h"
 #include "templates/AnimationValueTables.h"
 
 #include <iterator>

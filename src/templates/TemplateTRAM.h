@@ -113,5 +113,3 @@ private:
     // Forgets every raw-data field and raw part.
     void clearRawData();
 };
-
-std::unique_ptr<Template> createTemplateTRAM(const std::string& instanceName, int formatVersion);

@@ -1,5 +1,7 @@
 #include "templates/TemplateTRAS.h"
 
+#include "model/CreateFunctions.h"
+
 namespace {
 
 using enum FieldClass;

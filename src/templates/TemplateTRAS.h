@@ -15,5 +15,3 @@ public:
 private:
     FieldStore store_;
 };
-
-std::unique_ptr<Template> createTemplateTRAS(const std::string& instanceName, int formatVersion);

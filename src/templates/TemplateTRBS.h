@@ -15,5 +15,3 @@ public:
 private:
     FieldStore store_;
 };
-
-std::unique_ptr<Template> createTemplateTRBS(const std::string& instanceName, int formatVersion);

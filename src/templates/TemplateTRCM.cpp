@@ -1,5 +1,7 @@
 #include "templates/TemplateTRCM.h"
 
+#include "model/CreateFunctions.h"
+
 namespace {
 
 using enum FieldClass;

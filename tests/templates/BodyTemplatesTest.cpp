@@ -1,4 +1,5 @@
 // Body sets, bodies and aiming screens: one fixed record each, the same in every variant.
+#include "model/CreateFunctions.h"
 #include "model/GameData.h"
 #include "templates/TemplateTRAS.h"
 #include "templates/TemplateTRBS.h"

@@ -1,5 +1,6 @@
 // BINA containers: the packet with the aux data's size and position, the pool they read from
 // in each variant, the particle class blob, and the class the factory picks for each path.
+#include "model/CreateFunctions.h"
 #include "templates/TemplateBINA.h"
 #include "templates/TemplateBINA_OBJC.h"
 #include "templates/TemplateBINA_PAR3.h"

@@ -1,5 +1,6 @@
 // Placed-object lists: the list header, the object flags, and the head that every object of
 // a list shares, seen through a small object kind of the test's own.
+#include "model/CreateFunctions.h"
 #include "templates/TemplateBINA_OBJC.h"
 
 #include "fixtures/FixtureWriter.h"

@@ -1,5 +1,6 @@
 // Character placement lists: the object record in its three sizes, the size check, the value
 // names, and lists loaded from whole level files.
+#include "model/CreateFunctions.h"
 #include "templates/TemplateBINA_OBJC_CHAR.h"
 
 #include "fixtures/FixtureWriter.h"

@@ -1,6 +1,7 @@
 // Melee profile lists: profiles whose techniques and moves are counted in their own bytes,
 // loaded from whole level files, the limits on those counts, and the sample the catalogue
 // tasks list.
+#include "model/CreateFunctions.h"
 #include "templates/TemplateBINA_OBJC_MELE.h"
 
 #include "fixtures/FixtureWriter.h"

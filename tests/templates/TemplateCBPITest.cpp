@@ -1,5 +1,6 @@
 // Impacts per body part: 57 links in three groups, one layout in every variant, resolved by
 // the loader's link pass.
+#include "model/CreateFunctions.h"
 #include "model/FactoryTables.h"
 #include "model/GameData.h"
 #include "model/TemplateFactory.h"

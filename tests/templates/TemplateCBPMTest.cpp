@@ -1,4 +1,5 @@
 // Materials per body part: 19 links in body-part order, one layout in every variant.
+#include "model/CreateFunctions.h"
 #include "model/FactoryTables.h"
 #include "model/GameData.h"
 #include "model/TemplateFactory.h"

@@ -1,10 +1,11 @@
 // Templates ask the load budget before they make their large parts: the raw-data sections of
 // animations, placed objects, the elements of fixed-width arrays and data blobs. Without room
 // they make none of it.
+#include "model/CreateFunctions.h"
 #include "templates/TemplateBINA_OBJC_CHAR.h"
 #include "templates/TemplateBINA_OBJC_CMBT.h"
 #include "model/TemplateCatchAll.h"
-#include "templates/TemplateIDXA.h"
+#include "templates/FixedWidthArrays.h"
 
 #include "fixtures/SharedBytesLevels.h"
 #include "support/CaptureStreams.h"

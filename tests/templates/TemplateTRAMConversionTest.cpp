@@ -1,4 +1,5 @@
 // Animation conversion from Windows alpha 6 to the retail layout, and the sample instance.
+#include "model/CreateFunctions.h"
 #include "model/GameData.h"
 #include "templates/TemplateTRAM.h"
 

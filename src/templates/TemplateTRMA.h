@@ -1,4 +1,0 @@
-// TemplateTRMA is one of the fixed-width arrays, which are declared together.
-#pragma once
-
-#include "templates/FixedWidthArrays.h"

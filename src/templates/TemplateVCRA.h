@@ -1,4 +1,0 @@
-// TemplateVCRA is one of the fixed-width arrays, which are declared together.
-#pragma once
-
-#include "templates/FixedWidthArrays.h"
