@@ -32,12 +32,6 @@ ByteArray FileBytes(const std::string& path)
     return ByteArray(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Exists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(*TextToPath(path), ec);
-}
-
 void ExpectBrick(const ByteArray& file, const std::string& label)
 {
     const ReadPng png = ReadPngBytes(file);
@@ -173,6 +167,16 @@ TEST(EndToEndImages, AnimatedTexturesAndFontsAreExportedUnderTheirNames)
 }
 
 #ifndef _WIN32
+namespace {
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(*TextToPath(path), ec);
+}
+
+} // namespace
+
 // Stand-in programs: each logs its name, its arguments and whether the file named by its last
 // argument exists while it runs.
 class FakePrograms {
