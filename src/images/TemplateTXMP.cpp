@@ -111,9 +111,7 @@ void TemplateTXMP::sizeAuxFields()
         ReportError("Unrecognized texture format!");
         return;
     }
-    uint64_t total = 0;
-    for (const TextureLevel& level : TextureLevels(code, w, h, hasMipmaps()))
-        total += level.byteCount;
+    const uint64_t total = TexturePixelBytes(code, w, h, hasMipmaps());
     if (total == 0)
         return;
     // The blob caps what it holds, with its warning.
