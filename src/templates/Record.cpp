@@ -249,14 +249,25 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Fie
     // copy its fields, which costs a fraction of making each one from its row.
     const FieldBlock* prototype = nullptr;
     if (const std::optional<PrototypeKey> key = PlainKey(parts)) {
+        // A small table in front of the map, by the address of the first rows, finds the usual
+        // build without a walk through the map.
+        struct Recent {
+            const PrototypeKey* key = nullptr;
+            const FieldBlock* prototype = nullptr;
+        };
         static auto* prototypes = new std::map<PrototypeKey, FieldBlock*>;
-        FieldBlock*& kept = (*prototypes)[*key];
-        if (!kept) {
-            FieldStore maker;
-            kept = &maker.make(parts, nullptr, ::operator new(BlockBytes(parts, FieldCount(parts))));
-            maker.blocks_ = nullptr;
+        static std::array<Recent, 64> recent;
+        Recent& slot = recent[(reinterpret_cast<uintptr_t>((*key)[0].first) >> 4) % recent.size()];
+        if (!slot.key || *slot.key != *key) {
+            auto [entry, added] = prototypes->try_emplace(*key, nullptr);
+            if (added) {
+                FieldStore maker;
+                entry->second = &maker.make(parts, nullptr, ::operator new(BlockBytes(parts, FieldCount(parts))));
+                maker.blocks_ = nullptr;
+            }
+            slot = {&entry->first, entry->second};
         }
-        prototype = kept;
+        prototype = slot.prototype;
     }
     // Blocks come from the pool that the templates themselves come from.
     return make(parts, list, Template::operator new(BlockBytes(parts, FieldCount(parts))), prototype);
