@@ -7,6 +7,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <new>
 #include <string>
 #include <string_view>
@@ -137,26 +140,75 @@ Field* Copy(void* at, FieldClass fieldClass, const Field& field)
     return nullptr;
 }
 
-FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t record)
+// The name of field `row` of record `record` of a repeated part.
+std::string NumberedName(const RepeatedRows& r, const FieldRow& row, uint32_t record)
 {
-    if (!part.repeated)
-        return FieldName::Literal(row.name);
-    const RepeatedRows& r = part.repeat;
     const std::string number = std::to_string(r.first + r.step * record);
     if (r.numbering == Numbering::Joined)
-        return FieldName(r.prefix + number + row.name);
+        return r.prefix + number + row.name;
     if (r.numbering == Numbering::Bracketed)
-        return FieldName(row.name + number + "]");
+        return row.name + number + "]";
     if (r.numbering == Numbering::Nested)
-        return FieldName(row.name + std::to_string(r.outer) + "][" + number + "]");
+        return row.name + std::to_string(r.outer) + "][" + number + "]";
     if (r.numbering == Numbering::InPlace) {
         const std::string_view name = row.name;
         const size_t mark = name.find('#');
         if (mark == std::string_view::npos)
-            return FieldName(std::string(name) + number);
-        return FieldName(std::string(name.substr(0, mark)) + number + std::string(name.substr(mark + 1)));
+            return std::string(name) + number;
+        return std::string(name.substr(0, mark)) + number + std::string(name.substr(mark + 1));
     }
-    return FieldName(r.prefix + number + " " + row.name);
+    return r.prefix + number + " " + row.name;
+}
+
+// What a numbered name is made of.
+struct NumberedNameKey {
+    std::string_view rowName;
+    std::string_view prefix;
+    uint32_t number;
+    uint32_t outer;
+    Numbering numbering;
+    bool operator==(const NumberedNameKey&) const = default;
+};
+
+struct NumberedNameHash {
+    size_t operator()(const NumberedNameKey& key) const
+    {
+        size_t hash = std::hash<std::string_view>()(key.rowName);
+        for (const size_t part : {std::hash<std::string_view>()(key.prefix), size_t{key.number}, size_t{key.outer},
+                                  static_cast<size_t>(key.numbering)})
+            hash = hash * 1000003 ^ part;
+        return hash;
+    }
+};
+
+// A text kept for the rest of the run.
+std::string_view Kept(std::string_view text)
+{
+    static auto* texts = new std::unordered_set<std::string>;
+    return *texts->emplace(text).first;
+}
+
+// Every build of the same repeated rows numbers its fields alike, so each numbered name is made
+// once and kept for the run: the fields refer to it as to a literal, with no text of their own.
+FieldName SharedNumberedName(const RepeatedRows& r, const FieldRow& row, uint32_t record)
+{
+    static auto* names = new std::unordered_map<NumberedNameKey, const char*, NumberedNameHash>;
+    const bool prefixed = r.numbering == Numbering::Joined || r.numbering == Numbering::Spaced;
+    const NumberedNameKey key{row.name, prefixed ? r.prefix : "", r.first + r.step * record,
+                              r.numbering == Numbering::Nested ? r.outer : 0, r.numbering};
+    auto found = names->find(key);
+    if (found == names->end()) {
+        const NumberedNameKey kept{Kept(key.rowName), Kept(key.prefix), key.number, key.outer, key.numbering};
+        found = names->emplace(kept, Kept(NumberedName(r, row, record)).data()).first;
+    }
+    return FieldName::Literal(found->second);
+}
+
+FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t record)
+{
+    if (!part.repeated)
+        return FieldName::Literal(row.name);
+    return SharedNumberedName(part.repeat, row, record);
 }
 
 FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t record)

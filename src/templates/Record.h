@@ -242,7 +242,10 @@ public:
     FieldStore& operator=(const FieldStore&) = delete;
     ~FieldStore() { clear(); }
 
-    // Makes the fields of the parts in order and appends them to list (when given).
+    // Makes the fields of the parts in order and appends them to list (when given). Plain rows
+    // (neither repeated nor placed) must be tables that live for the run unchanged, as their
+    // names do: the first build of such rows is kept as their prototype, which later builds of
+    // the same rows copy.
     FieldBlock& build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list);
     FieldBlock& build(std::span<const FieldRow> rows, std::vector<Field*>* list) { return build({RecordPart(rows)}, list); }
     // The same for a number of parts known when the program runs.

@@ -433,12 +433,12 @@ FieldBlock& TemplateTRAM::makeKeyframedRotations(int32_t firstOrder, const std::
     const size_t boneCount = std::min(bones.size(), keyCounts.size());
 
     // Not listed: the header's bytes are the track starts that the keyframes show.
-    const FieldRow headerRow{DataBlob, "rotation track header", InAll(firstOrder)};
+    static constexpr FieldRow kHeaderRows[] = {{DataBlob, "rotation track header", InAll(0)}};
     std::vector<std::string> prefixes;
     prefixes.reserve(boneCount);
     std::vector<RecordPart> parts;
     parts.reserve(1 + 2 * boneCount);
-    parts.emplace_back(std::span<const FieldRow>(&headerRow, 1));
+    parts.emplace_back(PlacedRows{kHeaderRows, firstOrder});
     const auto keyStride = static_cast<int32_t>(keyRows.size());
     const auto valueStride = static_cast<int32_t>(valueRows.size());
     int32_t order = firstOrder + 1;
