@@ -160,55 +160,88 @@ std::string NumberedName(const RepeatedRows& r, const FieldRow& row, uint32_t re
     return r.prefix + number + " " + row.name;
 }
 
-// What a numbered name is made of.
-struct NumberedNameKey {
-    std::string_view rowName;
-    std::string_view prefix;
-    uint32_t number;
-    uint32_t outer;
-    Numbering numbering;
-    bool operator==(const NumberedNameKey&) const = default;
+// A text kept for the rest of the run.
+const char* Kept(std::string_view text)
+{
+    static auto* texts = new std::unordered_set<std::string>;
+    return texts->emplace(text).first->c_str();
+}
+
+// The names that a repeated part gives its fields, made once for the run: every build of the
+// same rows numbers its fields alike, so the fields refer to these names as to literals, with
+// no text of their own. The rows may be made at run time, so the entry keeps their names to
+// tell them apart from other rows at the same address.
+struct NumberedNames {
+    std::vector<std::string> rowNames;
+    std::vector<const char*> names; // record by record, row by row
 };
 
-struct NumberedNameHash {
-    size_t operator()(const NumberedNameKey& key) const
+struct NumberedPartKey {
+    const FieldRow* rows;
+    size_t rowCount;
+    std::string prefix;
+    uint32_t first;
+    uint32_t step;
+    uint32_t outer;
+    Numbering numbering;
+    bool operator==(const NumberedPartKey&) const = default;
+};
+
+struct NumberedPartHash {
+    size_t operator()(const NumberedPartKey& key) const
     {
-        size_t hash = std::hash<std::string_view>()(key.rowName);
-        for (const size_t part : {std::hash<std::string_view>()(key.prefix), size_t{key.number}, size_t{key.outer},
-                                  static_cast<size_t>(key.numbering)})
+        size_t hash = std::hash<std::string>()(key.prefix);
+        for (const size_t part : {reinterpret_cast<size_t>(key.rows), key.rowCount, size_t{key.first}, size_t{key.step},
+                                  size_t{key.outer}, static_cast<size_t>(key.numbering)})
             hash = hash * 1000003 ^ part;
         return hash;
     }
 };
 
-// A text kept for the rest of the run.
-std::string_view Kept(std::string_view text)
+bool SameRowNames(const NumberedNames& entry, std::span<const FieldRow> rows)
 {
-    static auto* texts = new std::unordered_set<std::string>;
-    return *texts->emplace(text).first;
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (entry.rowNames[k] != rows[k].name)
+            return false;
+    return true;
 }
 
-// Every build of the same repeated rows numbers its fields alike, so each numbered name is made
-// once and kept for the run: the fields refer to it as to a literal, with no text of their own.
-FieldName SharedNumberedName(const RepeatedRows& r, const FieldRow& row, uint32_t record)
+// The names of the first `count` records of the part, row by row.
+const std::vector<const char*>& NamesOf(const RepeatedRows& r)
 {
-    static auto* names = new std::unordered_map<NumberedNameKey, const char*, NumberedNameHash>;
+    // Rows made at run time may come back at one address with other names: a few entries are
+    // kept for each key.
+    static auto* entries = new std::unordered_map<NumberedPartKey, std::vector<NumberedNames>, NumberedPartHash>;
     const bool prefixed = r.numbering == Numbering::Joined || r.numbering == Numbering::Spaced;
-    const NumberedNameKey key{row.name, prefixed ? r.prefix : "", r.first + r.step * record,
-                              r.numbering == Numbering::Nested ? r.outer : 0, r.numbering};
-    auto found = names->find(key);
-    if (found == names->end()) {
-        const NumberedNameKey kept{Kept(key.rowName), Kept(key.prefix), key.number, key.outer, key.numbering};
-        found = names->emplace(kept, Kept(NumberedName(r, row, record)).data()).first;
+    NumberedPartKey key{r.rows.data(), r.rows.size(), prefixed ? r.prefix : "", r.first, r.step,
+                        r.numbering == Numbering::Nested ? r.outer : 0, r.numbering};
+    std::vector<NumberedNames>& candidates = (*entries)[std::move(key)];
+    NumberedNames* entry = nullptr;
+    for (NumberedNames& candidate : candidates)
+        if (SameRowNames(candidate, r.rows))
+            entry = &candidate;
+    if (!entry) {
+        entry = &candidates.emplace_back();
+        for (const FieldRow& row : r.rows)
+            entry->rowNames.emplace_back(row.name);
     }
-    return FieldName::Literal(found->second);
+    const size_t wanted = size_t{r.count} * r.rows.size();
+    if (entry->names.size() < wanted) {
+        entry->names.reserve(wanted);
+        for (auto record = static_cast<uint32_t>(entry->names.size() / std::max<size_t>(r.rows.size(), 1));
+             entry->names.size() < wanted; ++record)
+            for (const FieldRow& row : r.rows)
+                entry->names.push_back(Kept(NumberedName(r, row, record)));
+    }
+    return entry->names;
 }
 
-FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t record)
+FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t record,
+                          const std::vector<const char*>* names, size_t k)
 {
     if (!part.repeated)
         return FieldName::Literal(row.name);
-    return SharedNumberedName(part.repeat, row, record);
+    return FieldName::Literal((*names)[size_t{record} * part.repeat.rows.size() + k]);
 }
 
 FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t record)
@@ -339,17 +372,21 @@ FieldBlock& FieldStore::make(std::span<const RecordPart> parts, std::vector<Fiel
     std::byte* at = memory + Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
     if (list)
         list->reserve(list->size() + count);
-    for (const RecordPart& part : parts)
+    for (const RecordPart& part : parts) {
+        const std::vector<const char*>* names = part.repeated && !prototype ? &NamesOf(part.repeat) : nullptr;
         for (uint32_t record = 0; record < part.repeat.count; ++record)
-            for (const FieldRow& row : part.repeat.rows) {
+            for (size_t k = 0; k < part.repeat.rows.size(); ++k) {
+                const FieldRow& row = part.repeat.rows[k];
                 const size_t i = block->count_;
                 Field* field = prototype ? Copy(at, row.fieldClass, *prototype->fields_[i])
-                                         : Make(at, row, RecordFieldName(part, row, record), RecordOrders(part, row, record));
+                                         : Make(at, row, RecordFieldName(part, row, record, names, k),
+                                                RecordOrders(part, row, record));
                 at += Aligned(SizeOf(row.fieldClass));
                 block->fields_[block->count_++] = field;
                 if (list)
                     list->push_back(field);
             }
+    }
     return *block;
 }
 
