@@ -222,9 +222,10 @@ std::optional<ByteArray> FileHandle::takeAll()
 {
     if (size_ == 0 || !ensureCached(static_cast<uint64_t>(size_)))
         return std::nullopt;
-    cache_.resize(static_cast<size_t>(size_));
+    ByteArray bytes(cache_.begin(), cache_.begin() + static_cast<ptrdiff_t>(size_));
+    decltype(cache_)().swap(cache_);
     cursor_ = 0;
-    return std::move(cache_);
+    return bytes;
 }
 
 std::optional<PoolBytes> FileHandle::mapAll()

@@ -12,7 +12,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// Gives the elements of a vector that grows no value of their own: bytes that a read fills at
+// once are not made zero first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 class FileHandle {
 public:
@@ -34,7 +62,7 @@ public:
     bool isDirectory() const { return isDirectory_; }
     // The size in bytes; 0 when the path is not a regular file, -1 when the query failed.
     int64_t size() const { return size_; }
-    const ByteArray& cache() const { return cache_; }
+    ByteView cache() const { return ByteView(cache_.data(), cache_.size()); }
     uint64_t cursor() const { return cursor_; }
     bool isOpen() const { return input_.is_open(); }
 
@@ -53,7 +81,7 @@ public:
     // The bytes from the cursor to the next "\n" (not included) or the end of the cache.
     bool readLine(std::string& line);
     std::optional<ByteArray> readAll();
-    // The whole file, handed over without a copy; the cache is left empty.
+    // The whole file; the cache is left empty.
     std::optional<ByteArray> takeAll();
     // The whole file as a read-only mapping of the file kept open, or through takeAll where it
     // cannot be mapped.
@@ -76,7 +104,7 @@ private:
 
     std::ifstream input_;
     std::ofstream output_;
-    ByteArray cache_;
+    std::vector<uint8_t, UninitializedAllocator<uint8_t>> cache_;
     uint64_t cursor_ = 0;
     std::string path_;
     std::string fileName_;

@@ -1,4 +1,4 @@
-// Handing over a whole file without a copy, as the companion files of a level are read.
+// Handing over a whole file, as a palette file is read, or a companion file that cannot be mapped.
 #include "support/FileHandle.h"
 
 #include "support/TempFolder.h"
