@@ -7,6 +7,7 @@
 #include "support/Messages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -70,7 +71,7 @@ constexpr auto kPixelData = FieldNamed<FieldDataBlob>(kAuxRows, "pixel data");
 } // namespace
 
 TemplateTXMP::TemplateTXMP(std::string instanceName_, int formatVersion_)
-    : Template("TXMP", std::move(instanceName_), formatVersion_),
+    : Template("TXMP", std::move(instanceName_), formatVersion_, 2 + std::size(kMainRows)),
       fields_(store_.build(kMainRows, &mainFields)),
       formatFlags(fields_.get(kFormatFlags)),
       width(fields_.get(kWidth)),

@@ -48,7 +48,7 @@ void Template::operator delete(void* pointer, size_t size) noexcept
     TemplatePool().deallocate(pointer, size);
 }
 
-Template::Template(std::string tagPath_, std::string instanceName_, int formatVersion_)
+Template::Template(std::string tagPath_, std::string instanceName_, int formatVersion_, size_t mainFieldCount)
     : tagPath(std::move(tagPath_)),
       instanceName(std::move(instanceName_)),
       formatVersion(formatVersion_),
@@ -58,8 +58,8 @@ Template::Template(std::string tagPath_, std::string instanceName_, int formatVe
       indexForWriting("index (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u),
       levelForWriting("level (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u)
 {
-    // Room for a few more fields (the catch-all adds one) in the first allocation.
-    mainFields.reserve(4);
+    // By default room for a few more fields (the catch-all adds one) in the first allocation.
+    mainFields.reserve(std::max<size_t>(mainFieldCount, 2));
     mainFields.assign({&index, &level});
 }
 

@@ -25,7 +25,9 @@ struct KeptBytes {
 
 class Template {
 public:
-    Template(std::string tagPath, std::string instanceName, int formatVersion);
+    // mainFieldCount: room in the main field list's first allocation, for a class that knows
+    // how many main fields it makes.
+    Template(std::string tagPath, std::string instanceName, int formatVersion, size_t mainFieldCount = 4);
     // The field lists point into the template, so it is never copied or moved.
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;

@@ -347,24 +347,27 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Fie
             auto [entry, added] = prototypes->try_emplace(*key, nullptr);
             if (added) {
                 FieldStore maker;
-                entry->second = &maker.make(parts, nullptr, ::operator new(BlockBytes(parts, FieldCount(parts))));
+                const size_t bytes = BlockBytes(parts, FieldCount(parts));
+                entry->second = &maker.make(parts, nullptr, ::operator new(bytes), bytes);
                 maker.blocks_ = nullptr;
             }
             slot = {&entry->first, entry->second};
         }
         prototype = slot.prototype;
     }
-    // Blocks come from the pool that the templates themselves come from.
-    return make(parts, list, Template::operator new(BlockBytes(parts, FieldCount(parts))), prototype);
+    // Blocks come from the pool that the templates themselves come from; a copy of a prototype
+    // takes the prototype's bytes.
+    const size_t bytes = prototype ? prototype->bytes_ : BlockBytes(parts, FieldCount(parts));
+    return make(parts, list, Template::operator new(bytes), bytes, prototype);
 }
 
 FieldBlock& FieldStore::make(std::span<const RecordPart> parts, std::vector<Field*>* list, void* memoryStart,
-                             const FieldBlock* prototype)
+                             size_t bytes, const FieldBlock* prototype)
 {
-    const size_t count = FieldCount(parts);
+    const size_t count = prototype ? prototype->count_ : FieldCount(parts);
     auto* memory = static_cast<std::byte*>(memoryStart);
     auto* block = new (memory) FieldBlock;
-    block->bytes_ = BlockBytes(parts, count);
+    block->bytes_ = bytes;
     block->fields_ = reinterpret_cast<Field**>(memory + Aligned(sizeof(FieldBlock)));
     block->next_ = blocks_;
     blocks_ = block;

@@ -262,7 +262,7 @@ public:
 private:
     // Makes the fields of the parts in the memory given, copies of the prototype's fields when
     // there is one.
-    FieldBlock& make(std::span<const RecordPart> parts, std::vector<Field*>* list, void* memory,
+    FieldBlock& make(std::span<const RecordPart> parts, std::vector<Field*>* list, void* memory, size_t bytes,
                      const FieldBlock* prototype = nullptr);
 
     FieldBlock* blocks_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "model/CreateFunctions.h"
 
+#include <iterator>
+
 namespace {
 
 using enum FieldClass;
@@ -31,7 +33,7 @@ constexpr auto kCompressedNormals = FieldNamed<FieldDataBlob>(kAuxRows, "compres
 } // namespace
 
 TemplateM3GM::TemplateM3GM(std::string instanceName_, int formatVersion_)
-    : Template("M3GM", std::move(instanceName_), formatVersion_),
+    : Template("M3GM", std::move(instanceName_), formatVersion_, 2 + std::size(kMainRows)),
       compressedNormalsOffset(store_.build(kMainRows, &mainFields).get(kCompressedNormalsOffset)),
       compressedNormals(store_.build(kAuxRows, &auxFields).get(kCompressedNormals))
 {

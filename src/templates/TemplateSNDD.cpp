@@ -4,6 +4,7 @@
 #include "support/Format.h"
 #include "support/Messages.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -104,7 +105,7 @@ FieldBlock& BuildMainFields(FieldStore& store, std::vector<Field*>& mainFields, 
 } // namespace
 
 TemplateSNDD::TemplateSNDD(std::string instanceName_, int formatVersion_)
-    : Template("SNDD", std::move(instanceName_), formatVersion_),
+    : Template("SNDD", std::move(instanceName_), formatVersion_, 2 + std::size(kMainRows)),
       main_(BuildMainFields(store_, mainFields, formatVersion_)),
       soundIndex(main_.get(kSoundIndex)),
       rawPartSize(main_.get(kRawPartSize)),
