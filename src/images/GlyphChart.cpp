@@ -98,7 +98,7 @@ uint8_t PCGrey(const TemplateTSFT& font, uint64_t firstWord, uint64_t q)
     return static_cast<uint8_t>(word >> (8 * (q % 4)));
 }
 
-uint8_t PS2Grey(const ByteArray& bytes, uint64_t firstPixel, uint64_t q)
+uint8_t PS2Grey(ByteView bytes, uint64_t firstPixel, uint64_t q)
 {
     const uint64_t p = firstPixel + q;
     const uint32_t v = (bytes[p / 4] >> (2 * (p % 4))) & 3;
@@ -107,14 +107,13 @@ uint8_t PS2Grey(const ByteArray& bytes, uint64_t firstPixel, uint64_t q)
 
 // Draws one glyph centred in its cell; a glyph whose pixels run past the font's pixel data is
 // reported and left out.
-void DrawGlyph(Canvas& canvas, const TemplateTSFT& font, const GlyphInfo& glyph, uint32_t codePoint, int64_t cellX,
-               int64_t cellY, uint64_t cellWidth, uint64_t cellHeight)
+void DrawGlyph(Canvas& canvas, const TemplateTSFT& font, ByteView ps2Bytes, const GlyphInfo& glyph, uint32_t codePoint,
+               int64_t cellX, int64_t cellY, uint64_t cellWidth, uint64_t cellHeight)
 {
     const uint64_t w = glyph.bitmapWidth;
     const uint64_t h = glyph.bitmapHeight;
     const uint64_t p0 = glyph.tsftPosition;
     const bool isPS2 = font.formatVersion == kPS2;
-    const ByteArray& ps2Bytes = font.pixelDataPS2.value();
     const uint64_t needed = isPS2 ? (w * h + p0 + 3) / 4 : (w * h + 3) / 4 + p0;
     const uint64_t held = isPS2 ? ps2Bytes.size() : font.pixelWordCount();
     if (needed > held) {
@@ -173,7 +172,7 @@ bool TemplateTSFT::renderGlyphChart(const std::vector<std::unique_ptr<Template>>
         ReportError("No glyph data found for instance " + Quote(instanceName) + ".");
         return false;
     }
-    if (formatVersion == kPS2 && pixelDataPS2.value().empty()) {
+    if (formatVersion == kPS2 && pixelDataPS2.byteSize() == 0) {
         ReportError("No PS2 pixel data loaded for instance " + Quote(instanceName) + ".");
         return false;
     }
@@ -216,6 +215,10 @@ bool TemplateTSFT::renderGlyphChart(const std::vector<std::unique_ptr<Template>>
                                 Quote(instanceName), chartWidth, chartHeight, maxGlyphChartPixels));
         return false;
     }
+    // The PlayStation 2 pixels, read from the level's raw file where they lie there.
+    std::optional<BlobBytes> ps2Bytes;
+    if (formatVersion == kPS2 && !(ps2Bytes = pixelDataPS2.bytes()))
+        return false;
     // Opaque black: the background that shows between the cells.
     ByteArray image(chartWidth * chartHeight * 4, 0);
     for (size_t i = 3; i < image.size(); i += 4)
@@ -243,8 +246,8 @@ bool TemplateTSFT::renderGlyphChart(const std::vector<std::unique_ptr<Template>>
             canvas.fill(columnX(c), y, cellWidth, cellHeight, white);
             const uint32_t codePoint = r * chartColumns + c;
             if (const Slot& slot = slots[codePoint]; slot.glyphs)
-                DrawGlyph(canvas, *this, slot.glyphs->getGlyph(slot.glyphNumber), codePoint, columnX(c), y, cellWidth,
-                          cellHeight);
+                DrawGlyph(canvas, *this, ps2Bytes ? ps2Bytes->view() : ByteView(),
+                          slot.glyphs->getGlyph(slot.glyphNumber), codePoint, columnX(c), y, cellWidth, cellHeight);
         }
     }
 

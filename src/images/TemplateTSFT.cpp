@@ -114,10 +114,8 @@ void TemplateTSFT::readRawData(ByteView pool)
         return;
     }
     const auto size = static_cast<uint32_t>(std::min<uint64_t>(pool.size() - offset, ps2PixelDataLimit));
-    if (!reserveBlob(pixelDataPS2, size))
-        return;
-    const ByteView source = pool.subspan(offset, pixelDataPS2.reservedSize());
-    std::copy(source.begin(), source.end(), pixelDataPS2.value().begin());
+    reserveBlob(pixelDataPS2, size);
+    readBlob(pixelDataPS2, pool, offset);
     layoutAuxFields(formatVersion);
 }
 

@@ -111,14 +111,11 @@ void TemplateTXMP::sizeAuxFields()
         ReportError("Unrecognized texture format!");
         return;
     }
-    uint64_t total = 0;
-    for (const TextureLevel& level : TextureLevels(code, w, h, hasMipmaps()))
-        total += level.byteCount;
+    const uint64_t total = TexturePixelBytes(code, w, h, hasMipmaps());
     if (total == 0)
         return;
     // The blob caps what it holds, with its warning.
-    if (!reserveBlob(pixelData, static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max()))))
-        return;
+    reserveBlob(pixelData, static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max())));
     auxSize = pixelData.reservedSize();
 }
 
@@ -196,7 +193,7 @@ bool TemplateTXMP::convertToFormat(int targetFormat)
             if (rawOffset.value() == 0)
                 rawOffset.value() = sepOffset.value();
             auxSize = static_cast<uint32_t>(std::min<size_t>(converted.size(), std::numeric_limits<uint32_t>::max()));
-            pixelData.value() = std::move(converted);
+            pixelData.assign(std::move(converted));
             sepOffset.value() = 0;
             paletteIndex.value() = 0;
             paletteData.value() = ByteView{};
@@ -211,8 +208,7 @@ bool TemplateTXMP::convertToFormat(int targetFormat)
 
 ByteArray TemplateTXMP::convertPS2Pixels(uint32_t newCode)
 {
-    const ByteArray& indexes = pixelData.value();
-    if (indexes.empty()) {
+    if (pixelData.byteSize() == 0) {
         ReportError("No pixel data found for PS2 texture instance " + Quote(instanceName) + ".");
         return {};
     }
@@ -220,6 +216,10 @@ ByteArray TemplateTXMP::convertPS2Pixels(uint32_t newCode)
         ReportError("Palette data missing or too small for PS2 texture instance " + Quote(instanceName) + ".");
         return {};
     }
+    const std::optional<BlobBytes> pixels = pixelData.bytes();
+    if (!pixels)
+        return {};
+    const ByteView indexes = *pixels;
     const bool withAlpha = newCode == static_cast<uint32_t>(TextureFormat::ARGB8888);
     const uint32_t code = compressionFormat.value();
     const std::vector<TextureLevel> levels = TextureLevels(code, width.value(), height.value(), hasMipmaps());
@@ -236,8 +236,7 @@ ByteArray TemplateTXMP::convertPS2Pixels(uint32_t newCode)
             ReportError("Pixel data too small while converting PS2 texture instance " + Quote(instanceName) + ".");
             return {};
         }
-        const ByteView levelBytes = ByteView(indexes).subspan(static_cast<size_t>(position),
-                                                             static_cast<size_t>(level.byteCount));
+        const ByteView levelBytes = indexes.subspan(static_cast<size_t>(position), static_cast<size_t>(level.byteCount));
         position += level.byteCount;
         const ByteArray rgba = decodePixels(*this, levelBytes, static_cast<uint16_t>(level.width),
                                             static_cast<uint16_t>(level.height), code);
@@ -251,12 +250,14 @@ ByteArray TemplateTXMP::convertPS2Pixels(uint32_t newCode)
 
 ByteArray TemplateTXMP::getScaledRGBA(int32_t factor) const
 {
-    const ByteArray& pixels = pixelData.value();
-    if (pixels.empty()) {
+    if (pixelData.byteSize() == 0) {
         ReportError("No pixel data found for instance " + Quote(instanceName) + ".");
         return {};
     }
-    ByteArray rgba = decodePixels(*this, pixels, width.value(), height.value(), compressionFormat.value());
+    const std::optional<BlobBytes> pixels = pixelData.bytes();
+    if (!pixels)
+        return {};
+    ByteArray rgba = decodePixels(*this, *pixels, width.value(), height.value(), compressionFormat.value());
     if (rgba.empty())
         return {};
     const uint64_t s = static_cast<uint64_t>(std::max(factor, 1));

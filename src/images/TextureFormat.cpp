@@ -37,15 +37,18 @@ uint64_t TextureLevelByteCount(uint32_t code, uint64_t width, uint64_t height)
     return (width * height * eighthsPerPixel[code] + 7) / 8;
 }
 
-std::vector<TextureLevel> TextureLevels(uint32_t code, uint32_t width, uint32_t height, bool hasMipmaps)
+namespace {
+
+// Calls visit(level) for every level of the texture, level 0 first.
+template <typename Visit>
+void ForEachTextureLevel(uint32_t code, uint32_t width, uint32_t height, bool hasMipmaps, Visit visit)
 {
-    std::vector<TextureLevel> levels;
     uint64_t byteCount = TextureLevelByteCount(code, width, height);
     if (byteCount == 0)
-        return levels;
-    levels.push_back({width, height, byteCount});
+        return;
+    visit(TextureLevel{width, height, byteCount});
     if (!hasMipmaps)
-        return levels;
+        return;
     const bool blocks = code == static_cast<uint32_t>(TextureFormat::DXT1);
     // A level 0 of 1 x 1 still gets one further level of 1 x 1.
     do {
@@ -59,7 +62,22 @@ std::vector<TextureLevel> TextureLevels(uint32_t code, uint32_t width, uint32_t 
         }
         if (blocks)
             byteCount = TextureLevelByteCount(code, width, height);
-        levels.push_back({width, height, byteCount});
+        visit(TextureLevel{width, height, byteCount});
     } while (width > 1 || height > 1);
+}
+
+} // namespace
+
+std::vector<TextureLevel> TextureLevels(uint32_t code, uint32_t width, uint32_t height, bool hasMipmaps)
+{
+    std::vector<TextureLevel> levels;
+    ForEachTextureLevel(code, width, height, hasMipmaps, [&levels](const TextureLevel& level) { levels.push_back(level); });
     return levels;
+}
+
+uint64_t TexturePixelBytes(uint32_t code, uint32_t width, uint32_t height, bool hasMipmaps)
+{
+    uint64_t total = 0;
+    ForEachTextureLevel(code, width, height, hasMipmaps, [&total](const TextureLevel& level) { total += level.byteCount; });
+    return total;
 }

@@ -54,3 +54,5 @@ struct TextureLevel {
 // above 1 until a level of 1 x 1. A DXT1 level takes its own block count; any other level takes
 // the previous level's count halved once per halved side. No levels when level 0 has no bytes.
 std::vector<TextureLevel> TextureLevels(uint32_t code, uint32_t width, uint32_t height, bool hasMipmaps);
+// The bytes of all those levels together.
+uint64_t TexturePixelBytes(uint32_t code, uint32_t width, uint32_t height, bool hasMipmaps);

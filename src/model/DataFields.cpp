@@ -23,7 +23,7 @@ uint32_t CappedSize(uint32_t size, uint32_t limit, std::string_view asker)
 }
 
 // "{:02X}" of each byte with the separator after it, and "..." after the last shown.
-std::string HexBytes(const ByteArray& bytes, size_t shown, std::string_view separator)
+std::string HexBytes(ByteView bytes, size_t shown, std::string_view separator)
 {
     std::string text;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -76,17 +76,48 @@ FieldDataBlob::FieldDataBlob(FieldName name, const FieldOrders& orders, Visibili
     this->value().resize(reservedSize_, 0);
 }
 
-std::string FieldDataBlob::toString() const
+bool WriteFieldValue(ByteArray& out, const Field& field, std::optional<uint32_t> width)
 {
-    return txt::format("{} bytes of data ({})", byteSize(), HexBytes(value(), 6, " "));
+    if (field.kind() == FieldKind::Data)
+        if (const auto* blob = dynamic_cast<const FieldDataBlob*>(&field)) {
+            const std::optional<BlobBytes> bytes = blob->bytes();
+            if (!bytes)
+                return false;
+            out.insert(out.end(), bytes->view().begin(), bytes->view().end());
+            return true;
+        }
+    WriteNum(out, field.valueVariant(), width);
+    return true;
 }
 
-uint32_t FieldDataBlob::byteSize() const { return ClampedLength(value().size()); }
+// Bytes the text of a blob shows before its "...".
+constexpr size_t kShownBlobBytes = 6;
+
+std::string FieldDataBlob::toString() const
+{
+    const std::optional<BlobBytes> shown = firstBytes(kShownBlobBytes);
+    if (!shown)
+        return txt::format("{} bytes of data (unreadable)", byteSize());
+    return txt::format("{} bytes of data ({})", byteSize(), HexBytes(*shown, kShownBlobBytes, " "));
+}
+
+uint32_t FieldDataBlob::byteSize() const
+{
+    return held_ == Held::Value ? ClampedLength(value().size()) : reservedSize_;
+}
 
 void FieldDataBlob::setReservedSize(uint32_t size)
 {
     reservedSize_ = CappedSize(size, kMaxReservedSize, "FieldDataBlob::setReservedSize()");
+    held_ = Held::Value;
     value().assign(reservedSize_, 0);
+}
+
+void FieldDataBlob::reserveForRead(uint32_t size)
+{
+    reservedSize_ = CappedSize(size, kMaxReservedSize, "FieldDataBlob::setReservedSize()");
+    held_ = Held::Zeros;
+    ByteArray().swap(value());
 }
 
 void FieldDataBlob::shrinkReservedSize(uint32_t size)
@@ -94,8 +125,59 @@ void FieldDataBlob::shrinkReservedSize(uint32_t size)
     if (size >= reservedSize_)
         return;
     reservedSize_ = size;
-    if (value().size() > size)
+    if (held_ == Held::Value && value().size() > size)
         value().resize(size);
+}
+
+void FieldDataBlob::holdView(ByteView bytes)
+{
+    reservedSize_ = static_cast<uint32_t>(std::min<size_t>(reservedSize_, bytes.size()));
+    held_ = Held::View;
+    view_ = bytes.data();
+    ByteArray().swap(value());
+}
+
+void FieldDataBlob::holdPoolPart(const PoolBytes& pool, uint64_t offset, const std::string& owner)
+{
+    held_ = Held::PoolPart;
+    pool_ = &pool;
+    poolOffset_ = offset;
+    owner_ = &owner;
+    ByteArray().swap(value());
+}
+
+void FieldDataBlob::assign(ByteArray bytes)
+{
+    held_ = Held::Value;
+    value() = std::move(bytes);
+    reservedSize_ = ClampedLength(value().size());
+}
+
+std::optional<BlobBytes> FieldDataBlob::bytes() const
+{
+    return firstBytes(byteSize());
+}
+
+std::optional<BlobBytes> FieldDataBlob::firstBytes(size_t count) const
+{
+    count = std::min<size_t>(count, byteSize());
+    switch (held_) {
+    case Held::Value:
+        return BlobBytes(ByteView(value()).first(count));
+    case Held::View:
+        return BlobBytes(ByteView(view_, count));
+    case Held::Zeros:
+        return BlobBytes(std::make_unique<uint8_t[]>(count), count);
+    case Held::PoolPart:
+        break;
+    }
+    auto copy = std::make_unique_for_overwrite<uint8_t[]>(count);
+    if (!pool_->readAgain(poolOffset_, std::span<uint8_t>(copy.get(), count))) {
+        ReportError("The data of instance " + Quote(*owner_) + " can no longer be read: " + Quote(pool_->path())
+                    + " has changed since it was loaded.");
+        return std::nullopt;
+    }
+    return BlobBytes(std::move(copy), count);
 }
 
 FieldPadding::FieldPadding(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,

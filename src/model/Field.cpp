@@ -5,9 +5,6 @@
 
 #include <utility>
 
-namespace {
-bool IsVariant(int32_t variant) { return variant >= kWinA6 && variant < kVariantCount; }
-}
 
 Field::Field(FieldName name, int32_t order, Visibility visibility, Export exported)
     : Field(std::move(name), FieldOrders{order, order, order, order, order}, visibility, exported)
@@ -38,31 +35,9 @@ bool Field::matchesFilter(std::string_view filter) const
     }
 }
 
-int32_t& Field::currentOffset()
-{
-    return IsVariant(formatVersion_) ? offsets_[static_cast<size_t>(formatVersion_)]
-                                     : unknownVariantOffset_;
-}
-
-int32_t Field::offsetFor(int32_t variant) const
-{
-    return IsVariant(variant) ? offsets_[static_cast<size_t>(variant)] : -1;
-}
-
-int32_t Field::orderFor(int32_t variant) const
-{
-    return IsVariant(variant) ? orders_[static_cast<size_t>(variant)] : -1;
-}
-
 void Field::setOffset(int32_t offset)
 {
     offsets_.fill(offset);
     unknownVariantOffset_ = offset;
 }
 
-void Field::setFormatVersion(int32_t variant)
-{
-    formatVersion_ = variant;
-    if (sourceFormatVersion_ == kUnidentified)
-        sourceFormatVersion_ = variant;
-}

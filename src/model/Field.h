@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/FieldName.h"
+#include "model/Variant.h"
 #include "support/IdMaps.h"
 #include "support/Numbers.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 enum class FieldKind : int32_t {
     Number = 0,
@@ -65,31 +67,78 @@ public:
     size_t nameHeapBytes() const { return name_.heapBytes(); }
     // The offset of the current variant; a variant outside 0 to 4 gets a slot of its own, so a
     // field of an unidentified file never reaches outside the five.
-    int32_t& currentOffset();
-    int32_t offsetFor(int32_t variant) const;
-    int32_t orderFor(int32_t variant) const;
+    int32_t& currentOffset()
+    {
+        return IsFieldVariant(formatVersion_) ? offsets_[static_cast<size_t>(formatVersion_)] : unknownVariantOffset_;
+    }
+    int32_t offsetFor(int32_t variant) const
+    {
+        return IsFieldVariant(variant) ? offsets_[static_cast<size_t>(variant)] : -1;
+    }
+    int32_t orderFor(int32_t variant) const
+    {
+        return IsFieldVariant(variant) ? orders_[static_cast<size_t>(variant)] : -1;
+    }
     void setOffset(int32_t offset);
-    void setFormatVersion(int32_t variant);
+    void setFormatVersion(int32_t variant)
+    {
+        formatVersion_ = static_cast<int16_t>(variant);
+        if (sourceFormatVersion_ == kUnidentified)
+            sourceFormatVersion_ = formatVersion_;
+    }
     int32_t getSourceFormatVersion() const { return sourceFormatVersion_; }
     int32_t getFormatVersion() const { return formatVersion_; }
     bool& visibleFlag() { return visible_; }
     bool& exportedFlag() { return exported_; }
     bool visibleFlag() const { return visible_; }
     bool exportedFlag() const { return exported_; }
+    // The field's place in the declaration order of its list, kept by the layout once a layout
+    // has moved a field of the list (FieldDeclarationOrder); kUnranked until then.
+    static constexpr uint32_t kUnranked = UINT32_MAX;
+    uint32_t& declarationRank() { return declarationRank_; }
 
 protected:
-    Field(const Field&) = default;
-    Field(Field&&) = default;
-    Field& operator=(const Field&) = default;
-    Field& operator=(Field&&) = default;
+    // A copy is a new field of whatever list it joins: it has no declaration rank of its own
+    // yet, and one assigned to keeps its own.
+    Field(const Field& other) : name_(other.name_) { copyLayout(other); }
+    Field(Field&& other) noexcept : name_(std::move(other.name_)) { copyLayout(other); }
+    Field& operator=(const Field& other)
+    {
+        name_ = other.name_;
+        copyLayout(other);
+        return *this;
+    }
+    Field& operator=(Field&& other) noexcept
+    {
+        name_ = std::move(other.name_);
+        copyLayout(other);
+        return *this;
+    }
 
 private:
+    // Everything but the name and the declaration rank.
+    void copyLayout(const Field& other)
+    {
+        orders_ = other.orders_;
+        offsets_ = other.offsets_;
+        unknownVariantOffset_ = other.unknownVariantOffset_;
+        sourceFormatVersion_ = other.sourceFormatVersion_;
+        formatVersion_ = other.formatVersion_;
+        visible_ = other.visible_;
+        exported_ = other.exported_;
+    }
+
+    // The five variants index the orders and offsets; any other number gets no slot.
+    static bool IsFieldVariant(int32_t variant) { return variant >= kWinA6 && variant < kVariantCount; }
+
     FieldName name_;
     FieldOrders orders_;
     FieldOrders offsets_{-1, -1, -1, -1, -1};
+    int32_t unknownVariantOffset_ = -1;
+    uint32_t declarationRank_ = kUnranked;
+    // Variants are small numbers; the narrow members keep every field at 80 bytes.
+    int16_t sourceFormatVersion_ = kUnidentified;
+    int16_t formatVersion_ = kPC10;
     bool visible_;
     bool exported_;
-    int32_t sourceFormatVersion_ = 5;
-    int32_t formatVersion_ = 1;
-    int32_t unknownVariantOffset_ = -1;
 };

@@ -15,44 +15,112 @@ int64_t SortKey(const Field* field, int format)
     return order < 0 ? std::numeric_limits<int64_t>::max() : order;
 }
 
-bool ByAddress(const std::pair<const Field*, uint64_t>& a, const std::pair<const Field*, uint64_t>& b)
-{
-    return std::less<const Field*>()(a.first, b.first);
-}
 
 } // namespace
 
 void FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks)
 {
-    const bool kept = !ranks_.empty();
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (!kept) {
+        if (!kept_) {
             ranks[i] = i;
             continue;
         }
-        const Field* field = fields[i];
-        auto it = std::lower_bound(ranks_.begin(), ranks_.end(), std::make_pair(field, uint64_t{0}), ByAddress);
-        ranks[i] = it != ranks_.end() && it->first == field ? it->second : nextRank_++;
+        uint32_t& rank = fields[i]->declarationRank();
+        if (rank == Field::kUnranked)
+            rank = nextRank_++;
+        ranks[i] = rank;
     }
 }
 
 void FieldDeclarationOrder::keep(const std::vector<Field*>& fields, std::span<const uint64_t> ranks, bool moved)
 {
-    // An empty table means the list order is the declaration order (or there is nothing to rank).
-    if (ranks_.empty()) {
+    // Until a field moves, the list order is the declaration order (or there is nothing to rank).
+    if (!kept_) {
         if (!moved)
             return;
-        nextRank_ = fields.size();
+        kept_ = true;
+        nextRank_ = static_cast<uint32_t>(fields.size());
     }
-    ranks_.clear();
-    ranks_.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
-        ranks_.emplace_back(fields[i], ranks[i]);
-    std::sort(ranks_.begin(), ranks_.end(), ByAddress);
+        fields[i]->declarationRank() = static_cast<uint32_t>(ranks[i]);
 }
+
+namespace {
+
+// Gives each field of the list, in list order, its offset for the variant (-1 when absent) and
+// returns the record's size.
+uint32_t PlaceInOrder(const std::vector<Field*>& fields, int format)
+{
+    uint64_t sum = 0;
+    for (Field* field : fields) {
+        field->setFormatVersion(format);
+        if (field->orderFor(format) < 0) {
+            field->currentOffset() = -1;
+            continue;
+        }
+        field->currentOffset() = static_cast<int32_t>(sum);
+        sum += field->byteSize();
+    }
+    return static_cast<uint32_t>(sum);
+}
+
+// The usual list: in its declaration order, the fields present in the variant already come in
+// order, and only absent ones may stand between them. The sort then moves the absent fields
+// behind the others, each group in list order; this does the same without sorting. False, with
+// the list unchanged, for any other list.
+bool PartitionInOrder(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration)
+{
+    if (!declaration.followsList())
+        return false;
+    int32_t previous = -1;
+    bool absentSeen = false;
+    bool moved = false;
+    for (const Field* field : fields) {
+        const int32_t order = field->orderFor(format);
+        if (order < 0) {
+            absentSeen = true;
+            continue;
+        }
+        if (order < previous)
+            return false;
+        previous = order;
+        moved = moved || absentSeen;
+    }
+    if (!moved)
+        return true;
+    // The ranks are the list positions; the absent fields wait in a buffer of their own.
+    constexpr size_t kShortList = 64;
+    std::array<uint64_t, kShortList> shortRanks;
+    std::array<Field*, kShortList> shortAbsent;
+    std::vector<uint64_t> longRanks;
+    std::vector<Field*> longAbsent;
+    const bool isShort = fields.size() <= kShortList;
+    if (!isShort) {
+        longRanks.resize(fields.size());
+        longAbsent.resize(fields.size());
+    }
+    const std::span<uint64_t> ranks(isShort ? shortRanks.data() : longRanks.data(), fields.size());
+    Field** absent = isShort ? shortAbsent.data() : longAbsent.data();
+    declaration.ranksOf(fields, ranks);
+    declaration.keep(fields, ranks, true);
+    size_t present = 0;
+    size_t absentCount = 0;
+    for (Field* field : fields) {
+        if (field->orderFor(format) < 0)
+            absent[absentCount++] = field;
+        else
+            fields[present++] = field;
+    }
+    std::copy(absent, absent + absentCount, fields.begin() + static_cast<ptrdiff_t>(present));
+    return true;
+}
+
+} // namespace
 
 uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration)
 {
+    if (PartitionInOrder(fields, format, declaration))
+        return PlaceInOrder(fields, format);
     struct Entry {
         int64_t key;
         uint64_t rank;
@@ -83,19 +151,9 @@ uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationO
         moved = entries[i].field != fields[i];
     declaration.keep(fields, ranks, moved);
 
-    uint64_t sum = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Field* field = entries[i].field;
-        fields[i] = field;
-        field->setFormatVersion(format);
-        if (field->orderFor(format) < 0) {
-            field->currentOffset() = -1;
-            continue;
-        }
-        field->currentOffset() = static_cast<int32_t>(sum);
-        sum += field->byteSize();
-    }
-    return static_cast<uint32_t>(sum);
+    for (size_t i = 0; i < entries.size(); ++i)
+        fields[i] = entries[i].field;
+    return PlaceInOrder(fields, format);
 }
 
 FieldOrders ordersAlpha6Only(int32_t n)

@@ -13,20 +13,22 @@
 // The order in which the fields of one list were declared. A layout leaves its list sorted for
 // its variant; fields with equal orders must still follow their declaration in the next layout
 // for another variant. Until a layout moves a field, the list itself shows that order, so
-// nothing is kept; from then on the rank of each field is kept here, and a field first seen in
-// a list ranks after every field seen before, in list order.
+// nothing is kept; from then on each field of the list keeps its rank (Field::declarationRank),
+// and a field first seen in the list ranks after every field seen before, in list order.
 class FieldDeclarationOrder {
 public:
     // Writes the rank of each field of the list (new ones added) to ranks, which holds one
     // entry per field.
     void ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks);
     // Called with the list as ranksOf saw it, before a layout reorders it (moved = it moves a
-    // field): keeps the ranks once they are needed; fields no longer listed are forgotten.
+    // field): keeps the ranks once they are needed.
     void keep(const std::vector<Field*>& fields, std::span<const uint64_t> ranks, bool moved);
+    // Whether the list's own order is the declaration order.
+    bool followsList() const { return !kept_; }
 
 private:
-    std::vector<std::pair<const Field*, uint64_t>> ranks_; // sorted by field address
-    uint64_t nextRank_ = 0;
+    bool kept_ = false;
+    uint32_t nextRank_ = 0;
 };
 
 // Sorts the list by each field's order in the variant (absent fields last, equal orders in

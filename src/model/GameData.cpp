@@ -387,15 +387,17 @@ bool GameData::loadAuxiliaryData()
             ReportError("Aux data block in instance file claims to extend beyond the end of the file.");
             return false;
         }
-        auxBytes_.clear();
+        auxBytes_ = ByteView();
         if (size == 0)
             return true;
-        const auto span = file_.getSpan(FileHandle::SpanForm::FixedCount, size, offset);
+        // The whole file is cached first, so that the cache never grows again and the view stays.
+        const auto span = file_.ensureCached(fileSize) ? file_.getSpan(FileHandle::SpanForm::FixedCount, size, offset)
+                                                       : std::nullopt;
         if (!span || span->size() != size) {
             ReportError("Aux data block in instance file claims to extend beyond the end of the file.");
             return false;
         }
-        auxBytes_.assign(span->begin(), span->end());
+        auxBytes_ = *span;
         return true;
     }
     if (fileKind_ != kLevelData)

@@ -72,7 +72,8 @@ public:
 
     const PoolBytes& rawBytes() const { return rawBytes_; }
     const PoolBytes& separateBytes() const { return separateBytes_; }
-    const ByteArray& auxBytes() const { return auxBytes_; }
+    // The aux block of an instance file, a view into the file's cached bytes.
+    ByteView auxBytes() const { return auxBytes_; }
     const ByteArray& paletteBytes() const { return paletteBytes_; }
     const PoolBytes& ps2SoundRaw() const { return ps2SoundRaw_; }
     const PoolBytes& ps2SoundSeparate() const { return ps2SoundSeparate_; }
@@ -151,7 +152,7 @@ private:
     int32_t loadStage_ = kNotOpened;
     PoolBytes rawBytes_;
     PoolBytes separateBytes_;
-    ByteArray auxBytes_;
+    ByteView auxBytes_;
     ByteArray paletteBytes_;
     PoolBytes ps2SoundRaw_;
     PoolBytes ps2SoundSeparate_;

@@ -53,10 +53,13 @@ bool GameData::createInstances()
     const auto fileBytes = [this] { return ByteView(file_.cache()); };
 
     // The pool in which a BINA instance keeps its sub-tag.
-    const ByteView binaPool = fileKind_ == kInstanceFile ? ByteView(auxBytes_)
+    const ByteView binaPool = fileKind_ == kInstanceFile ? auxBytes_
                               : formatVersion_ == kPC11 || formatVersion_ == kPS2 ? separateBytes_.view()
                                                                           : rawBytes_.view();
     const InstanceNameLookup lookup = [this](uint32_t index) { return getInstanceName(index); };
+    // Blobs hold parts of the file's bytes, which stay in its cache, and of the companion pools
+    // whose files stay open, without copies.
+    const KeptBytes kept{fileBytes(), {&rawBytes_, &separateBytes_, &ps2SoundRaw_, &ps2SoundSeparate_}};
 
     // Packets of a sound file never overlap, and neither do the names in its name block, so
     // together each hold at most the file's bytes. Descriptors that share one packet or one name
@@ -117,6 +120,7 @@ bool GameData::createInstances()
         instance->isUnnamed = descriptor.descriptorFlags.testFlag(unnamedFlag);
 
         instance->loadBudget = &loadBudget_;
+        instance->keptBytes = &kept;
         if (instance->isPlaceholder) {
             instance->index.value() = static_cast<uint32_t>(i);
         } else {
@@ -137,7 +141,7 @@ bool GameData::createInstances()
             }
             instance->readInstanceData(bytes.subspan(packetStart, packetSize));
             if (instance->hasRawData) {
-                const ByteView pool = fileKind_ == kInstanceFile  ? ByteView(auxBytes_)
+                const ByteView pool = fileKind_ == kInstanceFile  ? auxBytes_
                                       : instance->isRawDataInSep() ? separateBytes_.view()
                                                                    : rawBytes_.view();
                 instance->readRawData(pool);
@@ -150,6 +154,7 @@ bool GameData::createInstances()
                 instance->resolveLinks(lookup);
         }
         instance->loadBudget = nullptr;
+        instance->keptBytes = nullptr;
         if (!loadBudget_.settle(LoadBudget::TemplateBytes(*instance))) {
             ReportError("Instance " + Quote(name)
                         + " holds data that, with the data of the instances before it, is far more than the file "
@@ -162,9 +167,20 @@ bool GameData::createInstances()
     for (const std::unique_ptr<Template>& instance : instances_)
         instance->resolveAgainstInstances(instances_);
 
-    // Templates copied what they keep from these pools; only the palette bytes stay viewed.
+    // What templates read from a companion must be what its file holds: one that another
+    // program changed or cut short while the instances were read gave them other bytes (zeros
+    // where a mapped page was lost).
+    for (const PoolBytes* pool : {&rawBytes_, &separateBytes_, &ps2SoundRaw_, &ps2SoundSeparate_})
+        if (pool->canReadAgain() && !pool->unchanged()) {
+            ReportError("Auxiliary file " + Quote(pool->path())
+                        + " was changed while the instances were loaded, so they cannot be loaded.");
+            return false;
+        }
+
+    // Blobs read what they hold again from the files, which stay open; the mappings go, and
+    // only the palette bytes stay viewed.
     for (PoolBytes* pool : {&rawBytes_, &separateBytes_, &ps2SoundRaw_, &ps2SoundSeparate_})
         pool->clear();
-    ByteArray().swap(auxBytes_);
+    auxBytes_ = ByteView();
     return true;
 }

@@ -89,10 +89,14 @@ bool LoadBudget::settle(uint64_t heldBytes)
 
 uint64_t LoadBudget::FieldBytes(const Field& field)
 {
-    const auto kind = static_cast<size_t>(field.kind());
+    const FieldKind fieldKind = field.kind();
+    const auto kind = static_cast<size_t>(fieldKind);
     uint64_t bytes = kind < kKindCount ? kObjectBytes[kind] : kLargestField;
     if (field.nameHeapBytes() != 0)
         bytes += AllocationBytes(field.nameHeapBytes());
+    // Only texts and runs of bytes keep their values on the heap.
+    if (fieldKind != FieldKind::String && fieldKind != FieldKind::Data)
+        return bytes;
     bytes = SaturatingAdd(bytes, ValueHeapBytes(field.valueVariant()));
     return SaturatingAdd(bytes, ValueHeapBytes(field.defaultVariant()));
 }

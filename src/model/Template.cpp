@@ -5,6 +5,7 @@
 #include "support/Messages.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <variant>
@@ -71,13 +72,19 @@ void Template::readFields(const std::vector<Field*>& fields, ByteView bytes, uin
         if (offset < 0)
             break;
         uint64_t position = base + static_cast<uint64_t>(offset);
+        if (field->kind() == FieldKind::Data)
+            if (auto* blob = dynamic_cast<FieldDataBlob*>(field)) {
+                readBlob(*blob, bytes, position);
+                continue;
+            }
         ByteView source = bytes;
         // A fixed-length text ends at its fixed length even when no zero byte comes first.
-        if (const auto* text = dynamic_cast<const FieldString*>(field); text && text->fixedLength() != 0) {
-            uint64_t end = position + text->fixedLength();
-            if (end < source.size())
-                source = source.first(static_cast<size_t>(end));
-        }
+        if (field->kind() == FieldKind::String)
+            if (const auto* text = dynamic_cast<const FieldString*>(field); text && text->fixedLength() != 0) {
+                uint64_t end = position + text->fixedLength();
+                if (end < source.size())
+                    source = source.first(static_cast<size_t>(end));
+            }
         ReadNum(field->valueVariant(), source, position, field->readSize());
     }
 }
@@ -199,13 +206,44 @@ bool Template::roomFor(uint64_t fieldCount, uint64_t heapBytes)
     return loadBudget->reserve(heapBytes > most - fieldBytes ? most : fieldBytes + heapBytes);
 }
 
-bool Template::reserveBlob(FieldDataBlob& blob, uint32_t size)
+void Template::reserveBlob(FieldDataBlob& blob, uint32_t size)
 {
-    // The blob caps what it holds, so the budget is asked for no more.
-    if (!roomFor(0, LoadBudget::AllocationBytes(std::min(size, FieldDataBlob::kMaxReservedSize))))
-        return false;
-    blob.setReservedSize(size);
-    return true;
+    blob.reserveForRead(size);
+}
+
+namespace {
+// Whether the part lies wholly inside the bytes.
+bool Holds(ByteView bytes, ByteView part)
+{
+    const std::less<const uint8_t*> before;
+    return !bytes.empty() && !before(part.data(), bytes.data())
+           && !before(bytes.data() + bytes.size(), part.data() + part.size());
+}
+} // namespace
+
+void Template::readBlob(FieldDataBlob& blob, ByteView bytes, uint64_t offset)
+{
+    const uint64_t size = blob.readSize();
+    if (size == 0 || offset > bytes.size() || bytes.size() - offset < size)
+        return;
+    const ByteView part = bytes.subspan(static_cast<size_t>(offset), static_cast<size_t>(size));
+    if (keptBytes) {
+        if (Holds(keptBytes->fileBytes, part)) {
+            blob.holdView(part);
+            return;
+        }
+        for (const PoolBytes* pool : keptBytes->pools)
+            if (pool->canReadAgain() && Holds(pool->view(), part)) {
+                blob.holdPoolPart(*pool, static_cast<uint64_t>(part.data() - pool->view().data()), instanceName);
+                return;
+            }
+    }
+    // Without room the blob makes nothing: it holds no bytes at all.
+    if (!roomFor(0, LoadBudget::AllocationBytes(size))) {
+        blob.reserveForRead(0);
+        return;
+    }
+    blob.assign(ByteArray(part.begin(), part.end()));
 }
 
 void Template::resolveLinks(const InstanceNameLookup& lookup)

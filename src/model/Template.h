@@ -15,6 +15,14 @@
 #include <utility>
 #include <vector>
 
+// The bytes that a load keeps as long as its templates, which their data blobs may hold instead
+// of copies: the file's own bytes, in memory, and the companion pools whose files stay open to
+// be read again where the bytes are used.
+struct KeptBytes {
+    ByteView fileBytes;
+    std::vector<const PoolBytes*> pools;
+};
+
 class Template {
 public:
     Template(std::string tagPath, std::string instanceName, int formatVersion);
@@ -61,8 +69,12 @@ public:
     // the template then makes nothing more, and the loader reports it. Outside a load (no
     // budget) there is always room.
     bool roomFor(uint64_t fieldCount, uint64_t heapBytes = 0);
-    // Sizes a data blob to size zero bytes, if the budget has room for them.
-    bool reserveBlob(FieldDataBlob& blob, uint32_t size);
+    // Sizes a data blob for a read that follows: it holds size zero bytes, none of them made.
+    void reserveBlob(FieldDataBlob& blob, uint32_t size);
+    // Gives the blob its reserved size of bytes at the offset of the bytes: held without a copy
+    // where the load keeps those bytes (see KeptBytes), else copied, if the budget has room. A
+    // part that does not lie wholly inside the bytes leaves the blob as it was.
+    void readBlob(FieldDataBlob& blob, ByteView bytes, uint64_t offset);
 
     // Resolves every link of the present main and aux fields; an empty lookup does nothing.
     void resolveLinks(const InstanceNameLookup& lookup);
@@ -99,6 +111,8 @@ public:
     bool isUnnamed = false;
     // The budget of the load that is reading the template; set by the loader for that time.
     LoadBudget* loadBudget = nullptr;
+    // What the load keeps that blobs may hold without a copy; set by the loader for that time.
+    const KeptBytes* keptBytes = nullptr;
 
     FieldU32 index;
     FieldU32 level;
@@ -116,7 +130,7 @@ public:
 
 protected:
     // Reads the present fields of a list, each at base + its offset in the bytes.
-    static void readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base);
+    void readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base);
 
 private:
     FieldDeclarationOrder mainDeclaration_;

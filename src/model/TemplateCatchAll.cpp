@@ -29,7 +29,7 @@ void TemplateCatchAll::readInstanceData(ByteView packet)
     layoutMainFields(formatVersion);
     ReadNum(index.valueVariant(), packet, 0);
     ReadNum(level.valueVariant(), packet, 4);
-    ReadNum(dataBlob.valueVariant(), packet, instanceHeaderSize, dataBlob.readSize());
+    readBlob(dataBlob, packet, instanceHeaderSize);
     index.value() >>= 8;
     level.value() >>= 25;
 }

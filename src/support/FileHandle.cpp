@@ -231,12 +231,15 @@ std::optional<PoolBytes> FileHandle::mapAll()
 {
     if (size_ > 0)
         if (const auto native = TextToPath(path_)) {
-            MappedFile mapping(*native);
+            ReadOnlyFile file(*native);
             // A file that changed size since it was tested is read the ordinary way.
-            if (mapping.isMapped() && mapping.bytes().size() == static_cast<uint64_t>(size_)) {
-                cache_.clear();
-                cursor_ = 0;
-                return PoolBytes(std::move(mapping));
+            if (file.isOpen() && file.size() == static_cast<uint64_t>(size_)) {
+                MappedFile mapping = file.map();
+                if (mapping.isMapped() && mapping.bytes().size() == static_cast<uint64_t>(size_)) {
+                    cache_.clear();
+                    cursor_ = 0;
+                    return PoolBytes(std::move(file), std::move(mapping), path_);
+                }
             }
         }
     std::optional<ByteArray> bytes = takeAll();

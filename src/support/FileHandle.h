@@ -55,7 +55,8 @@ public:
     std::optional<ByteArray> readAll();
     // The whole file, handed over without a copy; the cache is left empty.
     std::optional<ByteArray> takeAll();
-    // The whole file as a read-only mapping, or through takeAll where it cannot be mapped.
+    // The whole file as a read-only mapping of the file kept open, or through takeAll where it
+    // cannot be mapped.
     std::optional<PoolBytes> mapAll();
 
     // The paths of the folder's entries, in natural order.

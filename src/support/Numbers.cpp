@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 uint64_t BytesToNum(ByteView bytes)
 {
@@ -34,9 +35,26 @@ std::optional<ByteView> TakeBytes(ByteView bytes, std::optional<uint64_t> offset
     return bytes.first(static_cast<size_t>(count));
 }
 
+// The N bytes at `at`, least significant first, with the width known when compiled.
+template <typename T>
+T LittleEndianAt(const uint8_t* at)
+{
+    using Unsigned = std::make_unsigned_t<T>;
+    Unsigned value = 0;
+    for (size_t i = sizeof(T); i-- > 0;)
+        value = static_cast<Unsigned>(value << 8 | at[i]);
+    return static_cast<T>(value);
+}
+
 template <typename T>
 bool ReadInteger(T& result, ByteView bytes, std::optional<uint64_t> offset)
 {
+    const uint64_t start = offset.value_or(0);
+    // The usual read, inside the view, takes no detour.
+    if (bytes.size() >= sizeof(T) && start <= bytes.size() - sizeof(T)) {
+        result = LittleEndianAt<T>(bytes.data() + start);
+        return true;
+    }
     auto taken = TakeBytes(bytes, offset, sizeof(T));
     if (!taken)
         return false;

@@ -1,6 +1,8 @@
 #include "support/Platform.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include "support/PathText.h"
@@ -236,26 +238,83 @@ bool PutFileInPlace(const std::filesystem::path& from, const std::filesystem::pa
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-MappedFile::MappedFile(const std::filesystem::path& path)
+namespace {
+
+HANDLE AsHandle(intptr_t handle)
 {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
+{
+    // Others may go on reading, writing and removing the file: what they do is noticed by its
+    // stamp. A mapped file cannot be cut shorter, so nothing is lost while it is mapped.
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    LARGE_INTEGER size {};
-    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0
-        && static_cast<uint64_t>(size.QuadPart) <= SIZE_MAX) {
-        const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        if (mapping != nullptr) {
-            // The view keeps the mapping alive after both handles are closed.
-            if (void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
-                data_ = static_cast<const uint8_t*>(view);
-                size_ = static_cast<size_t>(size.QuadPart);
-            }
-            CloseHandle(mapping);
-        }
+    handle_ = reinterpret_cast<intptr_t>(file);
+    const std::optional<Stamp> stamp = GetFileType(file) == FILE_TYPE_DISK ? currentStamp() : std::nullopt;
+    if (!stamp) {
+        close();
+        return;
     }
-    CloseHandle(file);
+    stamp_ = *stamp;
+}
+
+std::optional<ReadOnlyFile::Stamp> ReadOnlyFile::currentStamp() const
+{
+    BY_HANDLE_FILE_INFORMATION information {};
+    if (!isOpen() || !GetFileInformationByHandle(AsHandle(handle_), &information))
+        return std::nullopt;
+    Stamp stamp;
+    stamp.size = uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow;
+    stamp.seconds = static_cast<int64_t>(information.ftLastWriteTime.dwHighDateTime);
+    stamp.fraction = static_cast<int64_t>(information.ftLastWriteTime.dwLowDateTime);
+    return stamp;
+}
+
+bool ReadOnlyFile::readAt(uint64_t offset, std::span<uint8_t> bytes) const
+{
+    if (!isOpen())
+        return false;
+    while (!bytes.empty()) {
+        OVERLAPPED at {};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const auto wanted = static_cast<DWORD>(std::min<size_t>(bytes.size(), DWORD{1} << 30));
+        DWORD got = 0;
+        if (!ReadFile(AsHandle(handle_), bytes.data(), wanted, &got, &at) || got == 0)
+            return false;
+        bytes = bytes.subspan(got);
+        offset += got;
+    }
+    return true;
+}
+
+MappedFile ReadOnlyFile::map() const
+{
+    if (!isOpen() || stamp_.size == 0 || stamp_.size > SIZE_MAX)
+        return {};
+    const HANDLE mapping = CreateFileMappingW(AsHandle(handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr)
+        return {};
+    // The view keeps the mapping alive after its handle is closed; it covers the file as it is
+    // now, which is the size opened unless another program changed it meanwhile.
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(stamp_.size));
+    CloseHandle(mapping);
+    if (view == nullptr)
+        return {};
+    return MappedFile(static_cast<const uint8_t*>(view), static_cast<size_t>(stamp_.size), -1);
+}
+
+void ReadOnlyFile::close()
+{
+    if (isOpen())
+        CloseHandle(AsHandle(handle_));
+    handle_ = kNoHandle;
 }
 
 void MappedFile::release()
@@ -266,6 +325,11 @@ void MappedFile::release()
     size_ = 0;
 }
 
+bool MappedFile::lostBytes() const
+{
+    return false;
+}
+
 #else
 
 #include <fcntl.h>
@@ -274,6 +338,7 @@ void MappedFile::release()
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -423,31 +488,166 @@ bool PutFileInPlace(const std::filesystem::path& from, const std::filesystem::pa
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-MappedFile::MappedFile(const std::filesystem::path& path)
+namespace {
+
+// Mapped files watched for pages that a truncation took away: a read of such a page raises
+// SIGBUS, and the handler puts zero pages in place of the lost part, so that the read, and
+// every later one there, gives zeros. The tool has one thread, so the table needs no lock;
+// the handler only reads it and sets the flag.
+struct GuardedRange {
+    uintptr_t start = 0; // 0: a free slot
+    uintptr_t end = 0;
+    volatile sig_atomic_t lost = 0;
+};
+constexpr int kGuardSlots = 64;
+GuardedRange guardedRanges[kGuardSlots];
+struct sigaction previousBusAction {};
+uintptr_t pageSize = 0;
+
+void OnBusError(int, siginfo_t* info, void*)
+{
+    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+    // A fault of the memory system, not a signal that some program sent.
+    if (info->si_code > 0)
+        for (GuardedRange& range : guardedRanges) {
+            if (range.start == 0 || address < range.start || address >= range.end)
+                continue;
+            const uintptr_t first = address & ~(pageSize - 1);
+            const uintptr_t last = (range.end + pageSize - 1) & ~(pageSize - 1);
+            void* zeros = mmap(reinterpret_cast<void*>(first), last - first, PROT_READ,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+            if (zeros != MAP_FAILED) {
+                range.lost = 1;
+                return;
+            }
+            break;
+        }
+    // Anything else takes its ordinary course: the faulting read runs again under the handler
+    // that was there before, and a sent signal is delivered to it.
+    sigaction(SIGBUS, &previousBusAction, nullptr);
+    if (info->si_code <= 0)
+        raise(SIGBUS);
+}
+
+// A slot watching the bytes, or -1 when none is free or the handler cannot be installed.
+int GuardRange(const uint8_t* data, size_t size)
+{
+    struct sigaction current {};
+    if (sigaction(SIGBUS, nullptr, &current) != 0)
+        return -1;
+    if (!(current.sa_flags & SA_SIGINFO) || current.sa_sigaction != OnBusError) {
+        const long page = sysconf(_SC_PAGESIZE);
+        if (page <= 0)
+            return -1;
+        pageSize = static_cast<uintptr_t>(page);
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGBUS, &action, &previousBusAction) != 0)
+            return -1;
+    }
+    for (int slot = 0; slot < kGuardSlots; ++slot)
+        if (guardedRanges[slot].start == 0) {
+            guardedRanges[slot].lost = 0;
+            guardedRanges[slot].end = reinterpret_cast<uintptr_t>(data) + size;
+            guardedRanges[slot].start = reinterpret_cast<uintptr_t>(data);
+            return slot;
+        }
+    return -1;
+}
+
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     struct stat status {};
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0
-        && static_cast<uint64_t>(status.st_size) <= SIZE_MAX) {
-        const auto size = static_cast<size_t>(status.st_size);
-        // The mapping outlives the descriptor.
-        void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
-        if (view != MAP_FAILED) {
-            data_ = static_cast<const uint8_t*>(view);
-            size_ = size;
-        }
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
+        ::close(descriptor);
+        return;
     }
-    close(descriptor);
+    handle_ = descriptor;
+    const std::optional<Stamp> stamp = currentStamp();
+    if (!stamp) {
+        close();
+        return;
+    }
+    stamp_ = *stamp;
+}
+
+std::optional<ReadOnlyFile::Stamp> ReadOnlyFile::currentStamp() const
+{
+    struct stat status {};
+    if (!isOpen() || fstat(static_cast<int>(handle_), &status) != 0 || status.st_size < 0)
+        return std::nullopt;
+#ifdef __APPLE__
+    const struct timespec& written = status.st_mtimespec;
+#else
+    const struct timespec& written = status.st_mtim;
+#endif
+    return Stamp{static_cast<uint64_t>(status.st_size), static_cast<int64_t>(written.tv_sec),
+                 static_cast<int64_t>(written.tv_nsec)};
+}
+
+bool ReadOnlyFile::readAt(uint64_t offset, std::span<uint8_t> bytes) const
+{
+    if (!isOpen())
+        return false;
+    while (!bytes.empty()) {
+        if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+            return false;
+        const ssize_t got = pread(static_cast<int>(handle_), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<size_t>(got));
+        offset += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+MappedFile ReadOnlyFile::map() const
+{
+    if (!isOpen() || stamp_.size == 0 || stamp_.size > SIZE_MAX)
+        return {};
+    const auto size = static_cast<size_t>(stamp_.size);
+    void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, static_cast<int>(handle_), 0);
+    if (view == MAP_FAILED)
+        return {};
+    const auto* data = static_cast<const uint8_t*>(view);
+    const int guard = GuardRange(data, size);
+    if (guard < 0) {
+        munmap(view, size);
+        return {};
+    }
+    return MappedFile(data, size, guard);
+}
+
+void ReadOnlyFile::close()
+{
+    if (isOpen())
+        ::close(static_cast<int>(handle_));
+    handle_ = kNoHandle;
 }
 
 void MappedFile::release()
 {
     if (data_ != nullptr)
         munmap(const_cast<uint8_t*>(data_), size_);
+    if (guard_ >= 0)
+        guardedRanges[guard_].start = 0;
     data_ = nullptr;
     size_ = 0;
+    guard_ = -1;
+}
+
+bool MappedFile::lostBytes() const
+{
+    return guard_ >= 0 && guardedRanges[guard_].lost != 0;
 }
 
 #endif
@@ -457,10 +657,13 @@ MappedFile::~MappedFile()
     release();
 }
 
-MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_)
+MappedFile::MappedFile(const std::filesystem::path& path) : MappedFile(ReadOnlyFile(path).map()) {}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_), guard_(other.guard_)
 {
     other.data_ = nullptr;
     other.size_ = 0;
+    other.guard_ = -1;
 }
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
@@ -469,8 +672,37 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
         release();
         data_ = other.data_;
         size_ = other.size_;
+        guard_ = other.guard_;
         other.data_ = nullptr;
         other.size_ = 0;
+        other.guard_ = -1;
     }
     return *this;
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    close();
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : handle_(other.handle_), stamp_(other.stamp_)
+{
+    other.handle_ = kNoHandle;
+}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        handle_ = other.handle_;
+        stamp_ = other.stamp_;
+        other.handle_ = kNoHandle;
+    }
+    return *this;
+}
+
+bool ReadOnlyFile::unchanged() const
+{
+    const std::optional<Stamp> now = currentStamp();
+    return now && *now == stamp_;
 }

@@ -66,8 +66,9 @@ void AdviseLargeArray(void* data, size_t bytes);
 // A whole regular file mapped read-only into memory, so that a large file can be viewed without
 // reading it into a buffer first. Mapping fails (an empty mapping) for an empty or special
 // file, or when the system refuses; callers then read the file the ordinary way. Another
-// program that truncates the file while it is mapped makes later reads of the lost part fault,
-// so only files needed for a short stretch are mapped.
+// program may truncate the file while it is mapped: where the system would then end the
+// program at the first read of a lost page, that read and every later one of the lost part
+// gives zero bytes instead, and lostBytes() tells that it happened.
 class MappedFile {
 public:
     MappedFile() = default;
@@ -80,10 +81,58 @@ public:
 
     bool isMapped() const { return data_ != nullptr; }
     std::span<const uint8_t> bytes() const { return {data_, size_}; }
+    // Whether a read found part of the file gone since it was mapped (and read zeros there).
+    bool lostBytes() const;
     // Unmaps the file; the mapping is then empty.
     void release();
 
 private:
+    friend class ReadOnlyFile;
+    MappedFile(const uint8_t* data, size_t size, int guard) : data_(data), size_(size), guard_(guard) {}
+
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
+    // The slot that watches the mapping for lost pages; -1 where none is needed.
+    int guard_ = -1;
+};
+
+// A regular file kept open for reading, so that its bytes can be read again long after it was
+// opened, with its size and last write time at that moment: a file that another program has
+// since truncated or rewritten is then noticed instead of read. Other programs may still open,
+// change or remove the file meanwhile; one that replaces it under the same name leaves this
+// one reading the file it opened.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    explicit ReadOnlyFile(const std::filesystem::path& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const { return handle_ != kNoHandle; }
+    // The size when the file was opened.
+    uint64_t size() const { return stamp_.size; }
+    // Whether the file still has the size and the last write time that it had when opened.
+    bool unchanged() const;
+    // Fills the bytes from the offset on; false when the file is not open or ends first.
+    bool readAt(uint64_t offset, std::span<uint8_t> bytes) const;
+    // The whole file as it is now, mapped read-only; an empty mapping where none can be made.
+    MappedFile map() const;
+    void close();
+
+private:
+    struct Stamp {
+        uint64_t size = 0;
+        int64_t seconds = 0;
+        int64_t fraction = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static constexpr intptr_t kNoHandle = -1;
+    // The stamp of the open file now; none when the system cannot tell.
+    std::optional<Stamp> currentStamp() const;
+
+    intptr_t handle_ = kNoHandle; // a descriptor, or a Windows handle
+    Stamp stamp_;
 };

@@ -79,7 +79,8 @@ void FitTo(ByteArray& out, size_t start, uint64_t size)
 // targets, fields that are not exported as zero bytes, and fields the instance was not read
 // with (or that ask for it) as their defaults. The offset of a raw part is always its default,
 // where relayoutRawOffsets placed the part, also when the part lay at offset 0 of the source.
-void WriteMainFields(ByteArray& out, Template& instance)
+// False when a field's bytes can no longer be read.
+bool WriteMainFields(ByteArray& out, Template& instance)
 {
     std::unordered_set<const Field*> placedOffsets;
     for (const auto& part : instance.rawParts)
@@ -102,17 +103,19 @@ void WriteMainFields(ByteArray& out, Template& instance)
         } else if (placedOffsets.count(field) != 0 || field->orderFor(field->getSourceFormatVersion()) < 0 ||
                    field->useDefaultOnExport()) {
             WriteNum(out, field->defaultVariant(), width);
-        } else {
-            WriteNum(out, field->valueVariant(), width);
+        } else if (!WriteFieldValue(out, *field, width)) {
+            return false;
         }
         FitTo(out, fieldStart, width);
     }
     FitTo(out, start, instance.getMainSize());
+    return true;
 }
 
 // The instance's aux fields in the order of their layout; each raw part after the first starts
-// on a multiple of 32 from the instance's first aux byte.
-void WriteAuxFields(ByteArray& out, Template& instance)
+// on a multiple of 32 from the instance's first aux byte. False when a field's bytes can no
+// longer be read.
+bool WriteAuxFields(ByteArray& out, Template& instance)
 {
     std::unordered_set<const Field*> laterPartStarts;
     for (size_t i = 1; i < instance.rawParts.size(); ++i)
@@ -124,10 +127,11 @@ void WriteAuxFields(ByteArray& out, Template& instance)
         if (laterPartStarts.count(field) != 0)
             PadTo32(out, start);
         const size_t fieldStart = out.size();
-        if (field->exportedFlag())
-            WriteNum(out, field->valueVariant(), field->byteSize());
+        if (field->exportedFlag() && !WriteFieldValue(out, *field, field->byteSize()))
+            return false;
         FitTo(out, fieldStart, field->byteSize());
     }
+    return true;
 }
 
 // The lists of one instance file and the walk over the links that fills them.
@@ -168,7 +172,8 @@ private:
     // the result is the targets to walk next, in walking order.
     std::vector<uint32_t> visitLinks(uint32_t index, uint32_t depth);
     bool firstWalkAt(uint32_t index, uint32_t depth);
-    ByteArray write(int format);
+    // None when the bytes of an instance can no longer be read.
+    std::optional<ByteArray> write(int format);
 
     const std::vector<std::unique_ptr<Template>>& instances_;
     const uint32_t main_;
@@ -306,7 +311,7 @@ std::optional<ByteArray> InstanceFileBuilder::build()
     return write(format);
 }
 
-ByteArray InstanceFileBuilder::write(int format)
+std::optional<ByteArray> InstanceFileBuilder::write(int format)
 {
     // The data and aux data first: each entry's raw offsets must hold where its aux data lies
     // before its main fields are written, and the descriptors where its data lies.
@@ -318,14 +323,15 @@ ByteArray InstanceFileBuilder::write(int format)
         if (!entry.auxFields.empty() && !auxData.empty())
             PadTo32(auxData, 0);
         const uint64_t auxStart = kAuxDataStart + Align32(auxData.size());
-        if (!entry.auxFields.empty())
-            WriteAuxFields(auxData, entry);
+        if (!entry.auxFields.empty() && !WriteAuxFields(auxData, entry))
+            return std::nullopt;
         entry.relayoutRawOffsets(static_cast<uint32_t>(auxStart));
 
         if (!dataBlock.empty())
             PadTo32(dataBlock, 0);
         const uint64_t dataStart = dataBlock.size();
-        WriteMainFields(dataBlock, entry);
+        if (!WriteMainFields(dataBlock, entry))
+            return std::nullopt;
         placeOfData[index] = {dataStart, dataBlock.size() - dataStart};
     }
 
@@ -418,8 +424,8 @@ int exportBinary(GameData& data, const std::string& destination, [[maybe_unused]
         }
         std::cout << "Exporting " << instance.instanceName << "...\n";
         std::optional<ByteArray> built = BuildInstanceFile(data, static_cast<uint32_t>(i));
-        // The conversion has said what it could not convert; nothing is written, and the
-        // instance is not counted.
+        // The conversion has said what it could not convert, or a blob what it could no longer
+        // read; nothing is written, and the instance is not counted.
         if (!built)
             continue;
         // Counted from here on, whatever then becomes of its file.

@@ -9,7 +9,10 @@
 #include "tasks/InstanceFilter.h"
 
 #include <algorithm>
+#include <climits>
 #include <iostream>
+#include <iterator>
+#include <locale>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,6 +34,40 @@ void ForEachLink(const Template& instance, Visit visit)
         if (const auto* target = std::get_if<const uint32_t*>(&value))
             visit(**target);
     }
+}
+
+// Appends the number in decimal digits, grouped from the right as the grouping of a numpunct
+// facet says (each entry the size of one group, the last one repeated; none at 0 or below or
+// at CHAR_MAX), as a stream with that facet would write it.
+void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, char separator)
+{
+    if (value < 0)
+        out += '-';
+    uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[20];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    // Separators after which digit from the right: group by group.
+    char text[40];
+    size_t length = 0;
+    size_t group = 0;
+    size_t inGroup = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char size = group < grouping.size() ? grouping[group] : grouping.empty() ? 0 : grouping.back();
+        if (size > 0 && size != CHAR_MAX && inGroup == static_cast<size_t>(size)) {
+            text[length++] = separator;
+            inGroup = 0;
+            if (group + 1 < grouping.size())
+                ++group;
+        }
+        text[length++] = digits[i];
+        ++inGroup;
+    }
+    while (length > 0)
+        out += text[--length];
 }
 
 class InstanceLister {
@@ -66,6 +103,9 @@ private:
     const ListSettings& list_;
 
     std::optional<SizeTest> sizeTest_;
+    // How standard output groups the digits of numbers.
+    const std::string grouping_ = std::use_facet<std::numpunct<char>>(std::cout.getloc()).grouping();
+    const char separator_ = std::use_facet<std::numpunct<char>>(std::cout.getloc()).thousands_sep();
     LinkMap linkedBy_;
     // (instance index, position in the instance array), sorted.
     std::vector<std::pair<uint32_t, size_t>> byIndex_;
@@ -136,16 +176,25 @@ bool InstanceLister::printIfShown(Template& instance)
 
 void InstanceLister::printInstanceLine(Template& instance) const
 {
+    // The line is made whole and written at once; its numbers are grouped as the stream would
+    // group them.
     std::ostream& out = std::cout;
+    std::string line = instance.instanceName;
+    const auto to = std::back_inserter(line);
+    const auto number = [&](int64_t value) { AppendGrouped(line, value, grouping_, separator_); };
     const uint32_t index = instance.index.value();
-    out << instance.instanceName << " (#" << index << ")";
+    line += " (#";
+    number(index);
+    line += ')';
     if (index >= descriptors_.size()) {
-        out << txt::format("\nEncountered index val {} which exceeds instance desc array size of {}.\n", index,
-                           descriptors_.size());
+        txt::format_to(to, "\nEncountered index val {} which exceeds instance desc array size of {}.\n", index,
+                       descriptors_.size());
+        out << line;
         return;
     }
     if (instance.isPlaceholder) {
-        out << " (" << GetFlagName(&descriptorFlagNames, 2) << ")\n";
+        txt::format_to(to, " ({})\n", GetFlagName(&descriptorFlagNames, 2));
+        out << line;
         return;
     }
     const int64_t listed = descriptors_[index].dataSize.value();
@@ -154,12 +203,26 @@ void InstanceLister::printInstanceLine(Template& instance) const
     const int64_t loaded = mainSize + auxSize;
     const int64_t padding = (32 - mainSize % 32) % 32;
     const int64_t expected = listed - padding + auxSize;
-    if (loaded != expected && instance.certified)
-        out << " (data discrepancy: " << listed << " listed instance data size - " << padding
-            << " post-instance on-disk padding + " << auxSize << " aux data size = " << expected << " - " << loaded
-            << " loaded = " << (expected - loaded) << ")\n";
-    else
-        out << " (size in memory: " << loaded << " bytes)\n";
+    if (loaded != expected && instance.certified) {
+        line += " (data discrepancy: ";
+        number(listed);
+        line += " listed instance data size - ";
+        number(padding);
+        line += " post-instance on-disk padding + ";
+        number(auxSize);
+        line += " aux data size = ";
+        number(expected);
+        line += " - ";
+        number(loaded);
+        line += " loaded = ";
+        number(expected - loaded);
+        line += ")\n";
+    } else {
+        line += " (size in memory: ";
+        number(loaded);
+        line += " bytes)\n";
+    }
+    out << line;
 }
 
 int InstanceLister::printFilteredPass()

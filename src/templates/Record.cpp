@@ -3,7 +3,10 @@
 #include "model/LoadBudget.h"
 #include "model/Template.h"
 
+#include <array>
 #include <functional>
+#include <map>
+#include <optional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -101,6 +104,39 @@ Field* Make(void* at, const FieldRow& row, FieldName name, const FieldOrders& or
     return nullptr;
 }
 
+template <typename F>
+Field* CopyOf(void* at, const Field& field)
+{
+    return new (at) F(static_cast<const F&>(field));
+}
+
+// A copy of a field made from a row of the class, placed at `at`.
+Field* Copy(void* at, FieldClass fieldClass, const Field& field)
+{
+    switch (fieldClass) {
+    case FieldClass::U8: return CopyOf<FieldU8>(at, field);
+    case FieldClass::S16: return CopyOf<FieldS16>(at, field);
+    case FieldClass::U16: return CopyOf<FieldU16>(at, field);
+    case FieldClass::S32: return CopyOf<FieldS32>(at, field);
+    case FieldClass::U32: return CopyOf<FieldU32>(at, field);
+    case FieldClass::F32: return CopyOf<FieldF32>(at, field);
+    case FieldClass::Bool: return CopyOf<FieldBool>(at, field);
+    case FieldClass::Offset: return CopyOf<FieldOffset>(at, field);
+    case FieldClass::Size32: return CopyOf<FieldSize32>(at, field);
+    case FieldClass::Link: return CopyOf<FieldLink>(at, field);
+    case FieldClass::Tag: return CopyOf<FieldTag>(at, field);
+    case FieldClass::String: return CopyOf<FieldString>(at, field);
+    case FieldClass::Padding: return CopyOf<FieldPadding>(at, field);
+    case FieldClass::DataBlob: return CopyOf<FieldDataBlob>(at, field);
+    case FieldClass::FlagSet16: return CopyOf<FieldFlagSet16>(at, field);
+    case FieldClass::FlagSet32: return CopyOf<FieldFlagSet32>(at, field);
+    case FieldClass::TypeCode8: return CopyOf<FieldTypeCode8>(at, field);
+    case FieldClass::TypeCode16: return CopyOf<FieldTypeCode16>(at, field);
+    case FieldClass::TypeCode32: return CopyOf<FieldTypeCode32>(at, field);
+    }
+    return nullptr;
+}
+
 FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t record)
 {
     if (!part.repeated)
@@ -174,18 +210,76 @@ FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vect
     return build(std::span<const RecordPart>(parts.begin(), parts.size()), list);
 }
 
-FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Field*>* list)
+namespace {
+
+// The bytes of the block that a build of the parts makes.
+size_t BlockBytes(std::span<const RecordPart> parts, size_t count)
 {
-    const size_t count = FieldCount(parts);
     size_t bytes = Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
     for (const RecordPart& part : parts)
         for (const FieldRow& row : part.repeat.rows)
             bytes += Aligned(SizeOf(row.fieldClass)) * part.repeat.count;
+    return bytes;
+}
 
+// The most plain parts that a build may have for its prototype to be kept.
+constexpr size_t kMostPrototypeParts = 8;
+using PrototypeKey = std::array<std::pair<const FieldRow*, size_t>, kMostPrototypeParts>;
+
+// The key of the parts when they are all plain rows, neither repeated nor placed: their builds
+// all make the same fields.
+std::optional<PrototypeKey> PlainKey(std::span<const RecordPart> parts)
+{
+    if (parts.size() > kMostPrototypeParts)
+        return std::nullopt;
+    PrototypeKey key{};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].repeated || parts[i].repeat.base != 0)
+            return std::nullopt;
+        key[i] = {parts[i].repeat.rows.data(), parts[i].repeat.rows.size()};
+    }
+    return key;
+}
+
+} // namespace
+
+FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Field*>* list)
+{
+    // The first build of plain parts is kept, never destroyed, as their prototype: later builds
+    // copy its fields, which costs a fraction of making each one from its row.
+    const FieldBlock* prototype = nullptr;
+    if (const std::optional<PrototypeKey> key = PlainKey(parts)) {
+        // A small table in front of the map, by the address of the first rows, finds the usual
+        // build without a walk through the map.
+        struct Recent {
+            const PrototypeKey* key = nullptr;
+            const FieldBlock* prototype = nullptr;
+        };
+        static auto* prototypes = new std::map<PrototypeKey, FieldBlock*>;
+        static std::array<Recent, 64> recent;
+        Recent& slot = recent[(reinterpret_cast<uintptr_t>((*key)[0].first) >> 4) % recent.size()];
+        if (!slot.key || *slot.key != *key) {
+            auto [entry, added] = prototypes->try_emplace(*key, nullptr);
+            if (added) {
+                FieldStore maker;
+                entry->second = &maker.make(parts, nullptr, ::operator new(BlockBytes(parts, FieldCount(parts))));
+                maker.blocks_ = nullptr;
+            }
+            slot = {&entry->first, entry->second};
+        }
+        prototype = slot.prototype;
+    }
     // Blocks come from the pool that the templates themselves come from.
-    auto* memory = static_cast<std::byte*>(Template::operator new(bytes));
+    return make(parts, list, Template::operator new(BlockBytes(parts, FieldCount(parts))), prototype);
+}
+
+FieldBlock& FieldStore::make(std::span<const RecordPart> parts, std::vector<Field*>* list, void* memoryStart,
+                             const FieldBlock* prototype)
+{
+    const size_t count = FieldCount(parts);
+    auto* memory = static_cast<std::byte*>(memoryStart);
     auto* block = new (memory) FieldBlock;
-    block->bytes_ = bytes;
+    block->bytes_ = BlockBytes(parts, count);
     block->fields_ = reinterpret_cast<Field**>(memory + Aligned(sizeof(FieldBlock)));
     block->next_ = blocks_;
     blocks_ = block;
@@ -196,7 +290,9 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Fie
     for (const RecordPart& part : parts)
         for (uint32_t record = 0; record < part.repeat.count; ++record)
             for (const FieldRow& row : part.repeat.rows) {
-                Field* field = Make(at, row, RecordFieldName(part, row, record), RecordOrders(part, row, record));
+                const size_t i = block->count_;
+                Field* field = prototype ? Copy(at, row.fieldClass, *prototype->fields_[i])
+                                         : Make(at, row, RecordFieldName(part, row, record), RecordOrders(part, row, record));
                 at += Aligned(SizeOf(row.fieldClass));
                 block->fields_[block->count_++] = field;
                 if (list)

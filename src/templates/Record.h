@@ -257,6 +257,11 @@ public:
     bool empty() const { return blocks_ == nullptr; }
 
 private:
+    // Makes the fields of the parts in the memory given, copies of the prototype's fields when
+    // there is one.
+    FieldBlock& make(std::span<const RecordPart> parts, std::vector<Field*>* list, void* memory,
+                     const FieldBlock* prototype = nullptr);
+
     FieldBlock* blocks_ = nullptr;
 };
 

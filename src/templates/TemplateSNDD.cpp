@@ -151,9 +151,8 @@ void TemplateSNDD::readSoundData(ByteView soundRaw, ByteView soundSep, const PS2
                                 Quote(instanceName), fileName));
         return;
     }
-    if (!reserveBlob(soundDataBlob, entry.a))
-        return;
-    ReadNum(soundDataBlob.valueVariant(), file, entry.value, soundDataBlob.readSize());
+    reserveBlob(soundDataBlob, entry.a);
+    readBlob(soundDataBlob, file, entry.value);
     layoutAuxFields(formatVersion);
 }
 

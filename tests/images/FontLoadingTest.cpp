@@ -73,7 +73,7 @@ TEST(FontLoading, ARetailLevelLinksFamilyLanguageFontAndGlyphs)
     ASSERT_EQ(font->pixelWordCount(), 2u);
     EXPECT_EQ(font->pixelWord(0), 0x04030201u);
     EXPECT_EQ(font->pixelWord(1), 0xFFu);
-    EXPECT_TRUE(font->pixelDataPS2.value().empty());
+    EXPECT_TRUE(BlobBytesOf(font->pixelDataPS2).empty());
 
     const auto* glyphs = InstanceAs<TemplateTSGA>(data, 3);
     ASSERT_NE(glyphs, nullptr);
@@ -142,12 +142,12 @@ TEST(FontLoading, APlayStation2FontTakesItsPixelsFromTheRawFile)
     EXPECT_EQ(font->getMainSize(), 1056u);
     EXPECT_EQ(font->pixelWordCount(), 0u);
     EXPECT_EQ(font->glyphArrayLink(0).targetName(), "TSGAglyphs");
-    const ByteArray& pixels = font->pixelDataPS2.value();
+    const ByteArray pixels = BlobBytesOf(font->pixelDataPS2);
     ASSERT_EQ(pixels.size(), 75u);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), raw.begin() + 4));
     EXPECT_EQ(font->getRawDataSize(), 75u);
 
     const auto* lost = InstanceAs<TemplateTSFT>(*opened.data, 2);
     ASSERT_NE(lost, nullptr);
-    EXPECT_TRUE(lost->pixelDataPS2.value().empty());
+    EXPECT_TRUE(BlobBytesOf(lost->pixelDataPS2).empty());
 }

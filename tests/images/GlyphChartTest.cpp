@@ -12,6 +12,7 @@
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -533,7 +534,7 @@ TEST(GlyphChart, APlayStation2FontCutToItsGlyphsIsChartedWhole)
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     const auto* font = dynamic_cast<const TemplateTSFT*>(opened.data->instances().at(0).get());
     ASSERT_NE(font, nullptr);
-    ASSERT_EQ(font->pixelDataPS2.value().size(), 75u);
+    ASSERT_EQ(BlobBytesOf(font->pixelDataPS2).size(), 75u);
 
     Chart chart;
     CaptureStreams capture;

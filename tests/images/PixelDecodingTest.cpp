@@ -4,6 +4,7 @@
 #include "images/TemplateTXMP.h"
 #include "images/TextureFormat.h"
 #include "support/CaptureStreams.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST(PixelDecoding, ScaledRGBARepeatsEveryPixelAcrossAndDown)
     texture.width.value() = 2;
     texture.height.value() = 1;
     texture.compressionFormat.value() = Code(TextureFormat::RGBBytes);
-    texture.pixelData.value() = {1, 2, 3, 4, 5, 6};
+    texture.pixelData.assign({1, 2, 3, 4, 5, 6});
     const ByteArray a = {3, 2, 1, 255}, b = {6, 5, 4, 255};
 
     ByteArray row;
@@ -172,7 +173,7 @@ TEST(PixelDecoding, AnEnlargementBeyondWhatMemoryCanAddressIsRefused)
     texture.width.value() = 1;
     texture.height.value() = 1;
     texture.compressionFormat.value() = Code(TextureFormat::I8);
-    texture.pixelData.value() = {9};
+    texture.pixelData.assign({9});
     CaptureStreams capture;
     EXPECT_TRUE(texture.getScaledRGBA(std::numeric_limits<int32_t>::max()).empty());
     EXPECT_EQ(capture.err(), "Error: Image of instance \"TXMPdot\" enlarged 2147483647 times would be too large to "
@@ -191,7 +192,7 @@ TEST(PixelDecoding, ScaledRGBAOfATextureWithoutPixelsOrWithTooFew)
         EXPECT_EQ(capture.err(), "Error: No pixel data found for instance \"TXMPnone\".\n");
     }
     // The decoder's own message is the only one.
-    texture.pixelData.value() = ByteArray(15, 0);
+    texture.pixelData.assign(ByteArray(15, 0));
     CaptureStreams capture;
     EXPECT_TRUE(texture.getScaledRGBA(2).empty());
     EXPECT_EQ(capture.err(), "Error: Pixel data too small for instance \"TXMPnone\": expected 16 bytes, got 15.\n");

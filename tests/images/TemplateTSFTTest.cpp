@@ -136,7 +136,7 @@ TEST(TemplateTSFT, PlayStation2PixelsRunFromTheirOffsetToTheEndOfTheRawData)
         std::string err;
         auto font = LoadedPS2Font({}, c.offset, pool, &err);
         EXPECT_EQ(err, c.err) << c.what;
-        const ByteArray& pixels = font->pixelDataPS2.value();
+        const ByteArray pixels = BlobBytesOf(font->pixelDataPS2);
         ASSERT_EQ(pixels.size(), c.kept) << c.what;
         if (c.kept != 0) {
             EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), pool.begin() + c.offset)) << c.what;
@@ -188,7 +188,7 @@ TEST(TemplateTSFT, PlayStation2PixelsAreCutToWhatTheGlyphArraysUse)
         CaptureStreams capture;
         fontView->resolveAgainstInstances(instances);
         EXPECT_EQ(capture.err(), c.err) << c.what;
-        const ByteArray& pixels = fontView->pixelDataPS2.value();
+        const ByteArray pixels = BlobBytesOf(fontView->pixelDataPS2);
         ASSERT_EQ(pixels.size(), c.kept) << c.what;
         EXPECT_EQ(fontView->pixelDataPS2.reservedSize(), c.kept) << c.what;
         EXPECT_EQ(fontView->getRawDataSize(), c.kept) << c.what;

@@ -62,7 +62,7 @@ std::unique_ptr<TemplateTXMP> Texture(const std::string& name, uint16_t width, u
     texture->width.value() = width;
     texture->height.value() = height;
     texture->compressionFormat.value() = kRGB555;
-    texture->pixelData.value() = pixels;
+    texture->pixelData.assign(pixels);
     return texture;
 }
 

@@ -9,6 +9,7 @@
 #include "support/CaptureStreams.h"
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST(TemplateTXMP, RetailLevelsReadPixelsFromTheRawOrTheSeparateFile)
 
         const TemplateTXMP* wall = Texture(*opened.data, 0);
         ASSERT_NE(wall, nullptr) << format;
-        EXPECT_EQ(wall->pixelData.value(), FixtureBytes(raw.begin() + 0x20, raw.begin() + 0x2A)) << format;
+        EXPECT_EQ(BlobBytesOf(wall->pixelData), FixtureBytes(raw.begin() + 0x20, raw.begin() + 0x2A)) << format;
         EXPECT_EQ(wall->getScaledRGBA(1), kFourPixelsRGBA) << format;
         const std::string runtimeWord = hasSep ? "  material type (runtime) (0xA4): 0xAABBCCDD\n" : "";
         EXPECT_EQ(wall->dumpFields(true, "", ""),
@@ -203,14 +204,14 @@ TEST(TemplateTXMP, RetailLevelsReadPixelsFromTheRawOrTheSeparateFile)
         const TemplateTXMP* sky = Texture(*opened.data, 1);
         ASSERT_NE(sky, nullptr) << format;
         if (hasSep)
-            EXPECT_EQ(sky->pixelData.value(), FixtureBytes(sep.begin() + 0x10, sep.begin() + 0x22)) << format;
+            EXPECT_EQ(BlobBytesOf(sky->pixelData), FixtureBytes(sep.begin() + 0x10, sep.begin() + 0x22)) << format;
         else // no separate file is read for these variants, so its pixels stay zero bytes
-            EXPECT_EQ(sky->pixelData.value(), FixtureBytes(18, 0)) << format;
+            EXPECT_EQ(BlobBytesOf(sky->pixelData), FixtureBytes(18, 0)) << format;
 
         // Pixels past the end of the raw file are not read: the blob keeps its zero bytes.
         const TemplateTXMP* edge = Texture(*opened.data, 3);
         ASSERT_NE(edge, nullptr) << format;
-        EXPECT_EQ(edge->pixelData.value(), FixtureBytes(16, 0)) << format;
+        EXPECT_EQ(BlobBytesOf(edge->pixelData), FixtureBytes(16, 0)) << format;
     }
 }
 
@@ -256,7 +257,7 @@ TEST(TemplateTXMP, PlayStation2TexturesViewTheirPaletteAndConvertToPC10)
     EXPECT_TRUE(opened.data->separateBytes().empty());
     TemplateTXMP& glow = *Texture(*opened.data, 0);
     EXPECT_EQ(glow.paletteIndex.value(), 3u);
-    EXPECT_EQ(glow.pixelData.value(), indexes);
+    EXPECT_EQ(BlobBytesOf(glow.pixelData), indexes);
     ASSERT_EQ(glow.paletteData.value().size(), 1024u);
     EXPECT_EQ(glow.paletteData.value().data(), opened.data->paletteBytes().data() + 3072);
     EXPECT_EQ(ByteArray(glow.paletteData.value().begin(), glow.paletteData.value().end()),
@@ -279,7 +280,7 @@ TEST(TemplateTXMP, PlayStation2TexturesViewTheirPaletteAndConvertToPC10)
     CaptureStreams capture;
     ASSERT_TRUE(glow.convertToFormat(1));
     EXPECT_EQ(capture.err(), "");
-    const ByteArray& converted = glow.pixelData.value();
+    const ByteArray converted = BlobBytesOf(glow.pixelData);
     ASSERT_EQ(converted.size(), 84u);
     for (size_t i = 3; i < converted.size(); i += 4)
         EXPECT_EQ(converted[i], 0) << i;
@@ -297,7 +298,7 @@ TEST(TemplateTXMP, PlayStation2TexturesViewTheirPaletteAndConvertToPC10)
 
     // A second conversion to PC 1.0 does nothing more.
     ASSERT_TRUE(glow.convertToFormat(1));
-    EXPECT_EQ(glow.pixelData.value().size(), 84u);
+    EXPECT_EQ(BlobBytesOf(glow.pixelData).size(), 84u);
     EXPECT_EQ(capture.err(), "");
 }
 
@@ -359,7 +360,7 @@ TEST(TemplateTXMP, ConversionToPC10)
         t.formatFlags.value() = c.flags;
         t.rawOffset.value() = c.rawOffset;
         t.sepOffset.value() = c.sepOffset;
-        t.pixelData.value() = c.pixels;
+        t.pixelData.assign(c.pixels);
         t.paletteData.value() = ByteView(palette).first(c.paletteSize);
         CaptureStreams capture;
         EXPECT_EQ(t.convertToFormat(c.target), c.succeeds) << c.label;
@@ -367,7 +368,7 @@ TEST(TemplateTXMP, ConversionToPC10)
         EXPECT_EQ(t.rawOffset.value(), c.rawAfter) << c.label;
         EXPECT_EQ(t.sepOffset.value(), c.sepAfter) << c.label;
         EXPECT_EQ(t.compressionFormat.value(), c.codeAfter) << c.label;
-        EXPECT_EQ(t.pixelData.value().size(), c.pixelBytesAfter) << c.label;
+        EXPECT_EQ(BlobBytesOf(t.pixelData).size(), c.pixelBytesAfter) << c.label;
         EXPECT_EQ(t.targetFormatVersion, c.succeeds ? c.target == 0 ? c.formatVersion : c.target : c.formatVersion)
             << c.label;
     }
@@ -376,11 +377,11 @@ TEST(TemplateTXMP, ConversionToPC10)
     t.compressionFormat.value() = psAlpha;
     t.width.value() = 1;
     t.height.value() = 1;
-    t.pixelData.value() = {1};
+    t.pixelData.assign({1});
     palette[4] = 10;
     palette[5] = 20;
     palette[6] = 30;
     t.paletteData.value() = palette;
     ASSERT_TRUE(t.convertToFormat(1));
-    EXPECT_EQ(t.pixelData.value(), (ByteArray{30, 20, 10, 128}));
+    EXPECT_EQ(BlobBytesOf(t.pixelData), (ByteArray{30, 20, 10, 128}));
 }

@@ -10,6 +10,7 @@
 #include "images/PngReading.h"
 #include "support/CaptureStreams.h"
 #include "support/TempFolder.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::unique_ptr<TemplateTXMP> Texture(std::string name, uint16_t width, uint16_t
     texture->width.value() = width;
     texture->height.value() = height;
     texture->compressionFormat.value() = static_cast<uint32_t>(format);
-    texture->pixelData.value() = std::move(pixels);
+    texture->pixelData.assign(std::move(pixels));
     return texture;
 }
 

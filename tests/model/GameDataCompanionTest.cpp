@@ -146,7 +146,7 @@ TEST(GameDataCompanions, AnInstanceFileTakesItsAuxBlockFromItself)
             EXPECT_TRUE(opened.data->auxBytes().empty()) << c.label;
         } else {
             EXPECT_EQ(opened.err, "") << c.label;
-            EXPECT_EQ(opened.data->auxBytes(), c.aux) << c.label;
+            EXPECT_EQ(ByteArray(opened.data->auxBytes().begin(), opened.data->auxBytes().end()), c.aux) << c.label;
         }
         EXPECT_TRUE(opened.data->rawBytes().empty()) << c.label;
     }

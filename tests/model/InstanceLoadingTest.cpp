@@ -11,6 +11,7 @@
 #include "support/FileHandle.h"
 #include "tasks/PS2DiscFolder.h"
 #include "templates/AnimationFixture.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(InstanceLoading, EveryDescriptorGetsATemplateInDescriptorOrder)
         EXPECT_EQ(t->formatVersion, 3);
         if (expected[i].catchAll) {
             ASSERT_NE(CatchAll(data, i), nullptr) << i;
-            EXPECT_EQ(CatchAll(data, i)->dataBlob.value(), expected[i].blob);
+            EXPECT_EQ(BlobBytesOf(CatchAll(data, i)->dataBlob), expected[i].blob);
         }
     }
     EXPECT_NE(dynamic_cast<const TemplateONCC*>(data.instances().at(3).get()), nullptr);
@@ -122,7 +123,7 @@ TEST(InstanceLoading, PacketStartsAtMostEightBytesBeforeTheDataOffset)
     ASSERT_EQ(loaded.data->loadStage(), 8);
     const TemplateCatchAll* second = CatchAll(*loaded.data, 1);
     EXPECT_EQ(second->index.value(), 0u); // the first packet's index word
-    EXPECT_EQ(second->dataBlob.value(), (FixtureBytes{0xA1, 0xA2}));
+    EXPECT_EQ(BlobBytesOf(second->dataBlob), (FixtureBytes{0xA1, 0xA2}));
 }
 
 TEST(InstanceLoading, BadPacketsStopTheStage)

@@ -1,5 +1,6 @@
 #include "model/TemplateCatchAll.h"
 #include "support/CaptureStreams.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,10 @@ TEST(TemplateCatchAll, KeepsThePacketAfterItsHeaderAsOneBlob)
         EXPECT_EQ(capture.err(), "") << c.size;
         EXPECT_EQ(t.index.value(), 0x12u);
         EXPECT_EQ(t.level.value(), 5u);
-        ASSERT_EQ(t.dataBlob.value().size(), c.blob);
+        ASSERT_EQ(BlobBytesOf(t.dataBlob).size(), c.blob);
         if (c.blob > 0) {
-            EXPECT_EQ(t.dataBlob.value().front(), 8);
-            EXPECT_EQ(t.dataBlob.value().back(), static_cast<uint8_t>(c.size - 1));
+            EXPECT_EQ(BlobBytesOf(t.dataBlob).front(), 8);
+            EXPECT_EQ(BlobBytesOf(t.dataBlob).back(), static_cast<uint8_t>(c.size - 1));
         }
         EXPECT_EQ(t.getMainSize(), c.size);
     }

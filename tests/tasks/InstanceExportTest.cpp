@@ -15,6 +15,7 @@
 #include "templates/AnimationFixture.h"
 #include "templates/TemplateSNDD.h"
 #include "tasks/TaskFixtures.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -418,7 +419,7 @@ TEST_F(InstanceExport, ATexturesPixelsFollowTheAuxPadding)
     EXPECT_EQ(loaded.err, "");
     const auto* texture = dynamic_cast<const TemplateTXMP*>(loaded.data->instances().at(0).get());
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->pixelData.value(), pixels);
+    EXPECT_EQ(BlobBytesOf(texture->pixelData), pixels);
 }
 
 TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
@@ -460,7 +461,7 @@ TEST_F(InstanceExport, SoundsOfMacOrPC11KeepTheirRecord)
         EXPECT_EQ(loaded.data->formatVersion(), c.format);
         EXPECT_EQ(sound.getMainSize(), c.mainSize);
         ASSERT_NE(dynamic_cast<const TemplateSNDD*>(&sound), nullptr);
-        EXPECT_EQ(static_cast<const TemplateSNDD&>(sound).soundDataBlob.value(), (ByteArray{0x15, 0x16, 0x17}));
+        EXPECT_EQ(BlobBytesOf(static_cast<const TemplateSNDD&>(sound).soundDataBlob), (ByteArray{0x15, 0x16, 0x17}));
         if (c.variant == kMacB4) {
             // The record at 128, the sample bytes 32 bytes into the aux block at 160.
             Bytes data;

@@ -7,13 +7,19 @@
 #include "model/TemplateFactory.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
 
-// Numbers least significant byte first, runs of bytes as they are, text without its end.
+// Numbers least significant byte first, runs of bytes as they are (a blob's wherever it holds
+// them), text without its end.
 inline ByteArray HeldBytes(const Field& field)
 {
+    if (const auto* blob = dynamic_cast<const FieldDataBlob*>(&field)) {
+        const std::optional<BlobBytes> held = blob->bytes();
+        return held ? ByteArray(held->view().begin(), held->view().end()) : ByteArray();
+    }
     ByteArray bytes;
     std::visit(
         [&bytes](const auto* value) {

@@ -80,7 +80,7 @@ void ExpectContainers(const OpenedGameData& opened, const std::string& what)
     ASSERT_NE(particles, nullptr) << what;
     EXPECT_EQ(particles->tagPath, "BINA/PAR3") << what;
     const FixtureBytes pool = Pool(right);
-    EXPECT_EQ(particles->particleData.value(), FixtureBytes(pool.begin() + particle, pool.begin() + particle + 16))
+    EXPECT_EQ(BlobBytesOf(particles->particleData), FixtureBytes(pool.begin() + particle, pool.begin() + particle + 16))
         << what;
 
     const auto* container = dynamic_cast<const TemplateBINA*>(instances[3].get());
@@ -126,10 +126,11 @@ TEST(TemplateBINALoading, AnInstanceFileReadsItsAuxDataFromItsAuxBlock)
     }
 }
 
-TEST(TemplateBINALoading, ContainersThatAskForMoreThanTheFilesHoldStopTheLoad)
+TEST(TemplateBINALoading, ContainersThatAskForMoreThanTheFilesHoldMakeNoneOfIt)
 {
-    // Small packets may each claim a large stretch of the raw data (here past its end, so the
-    // particle blobs would be zero bytes): together they must not hold more than the files do.
+    // Small packets may each claim a large stretch of the raw data, here past its end, so that
+    // each particle blob is that many zero bytes. None of them is made while the level loads:
+    // the blobs take no memory, and the load stays far inside its budget.
     GameDataFixture fixture;
     fixture.variant = kPC10;
     for (int i = 0; i < 100; ++i)
@@ -139,9 +140,10 @@ TEST(TemplateBINALoading, ContainersThatAskForMoreThanTheFilesHoldStopTheLoad)
     temp.write("level.raw", Pool(right));
     temp.write("level.sep", FixtureBytes{0});
     const OpenedGameData opened = OpenGameData(temp.write("level.dat", fixture.build()), 9);
-    EXPECT_LT(opened.data->loadStage(), 8);
-    EXPECT_NE(opened.err.find("Error: Instance \"particle67\" holds data that, with the data of the instances "
-                              "before it, is far more than the file and its companion files hold.\n"),
-              std::string::npos)
-        << opened.err;
+    ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
+    uint64_t claimed = 0;
+    for (const auto& instance : opened.data->instances())
+        claimed += dynamic_cast<const TemplateBINA_PAR3&>(*instance).particleData.byteSize();
+    EXPECT_EQ(claimed, 100u * 1000000);
+    EXPECT_LT(opened.data->loadBudget().used(), claimed / 100);
 }

@@ -10,6 +10,7 @@
 #include "model/TemplateFactory.h"
 #include "support/CaptureStreams.h"
 #include "model/TemplateCatchAll.h"
+#include "fixtures/TemplateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(TemplateBINA_PAR3, KeepsTheWholeAuxDataAsOneBlob)
         t->readInstanceData(Packet(c.size, c.offset));
         t->readRawData(pool.data);
         EXPECT_EQ(capture.err(), "") << c.what;
-        const ByteArray& blob = dynamic_cast<TemplateBINA_PAR3&>(*t).particleData.value();
+        const ByteArray blob = BlobBytesOf(dynamic_cast<TemplateBINA_PAR3&>(*t).particleData);
         ASSERT_EQ(blob.size(), c.blob) << c.what;
         EXPECT_EQ(t->getRawDataSize(), c.blob) << c.what;
         if (c.read)
@@ -100,7 +101,7 @@ TEST(TemplateBINA_PAR3, KeepsTheWholeAuxDataAsOneBlob)
     auto t = createTemplateBINA_PAR3("particle", 1);
     t->readInstanceData(Packet(8, 0));
     t->readRawData(pool.data);
-    EXPECT_EQ(dynamic_cast<TemplateBINA_PAR3&>(*t).particleData.value(), (ByteArray{'3', 'R', 'A', 'P', 5, 0, 0, 0}));
+    EXPECT_EQ(BlobBytesOf(dynamic_cast<TemplateBINA_PAR3&>(*t).particleData), (ByteArray{'3', 'R', 'A', 'P', 5, 0, 0, 0}));
 }
 
 TEST(TemplateBINA_PAR3, AnAuxDataSizeAboveTheBlobLimitIsCapped)

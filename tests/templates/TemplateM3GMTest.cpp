@@ -95,7 +95,7 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
 
     const TemplateM3GM* rock = Geometry(*opened.data, 0);
     ASSERT_NE(rock, nullptr);
-    EXPECT_EQ(rock->compressedNormals.value(), FixtureBytes(raw.begin() + 0x1000, raw.begin() + 0x106C));
+    EXPECT_EQ(BlobBytesOf(rock->compressedNormals), FixtureBytes(raw.begin() + 0x1000, raw.begin() + 0x106C));
     EXPECT_EQ(rock->dumpFields(true, "", ""),
               "  index (0x0): 0\n"
               "  level (0x4): 0\n"
@@ -114,7 +114,7 @@ TEST(TemplateM3GM, APlayStation2InstanceKeepsItsCompressedNormalsFromTheRawFile)
     // loading goes on.
     const TemplateM3GM* edge = Geometry(*opened.data, 1);
     ASSERT_NE(edge, nullptr);
-    EXPECT_EQ(edge->compressedNormals.value(), FixtureBytes(108, 0));
+    EXPECT_EQ(BlobBytesOf(edge->compressedNormals), FixtureBytes(108, 0));
     EXPECT_EQ(FieldAs<FieldLink>(*edge, "TXCA (texture UVs)").targetName(), "TXCAuvs");
 }
 
@@ -146,7 +146,7 @@ TEST(TemplateM3GM, OtherVariantsLinkToNormalArraysAndReadNoRawData)
         EXPECT_EQ(FieldAs<FieldLink>(*crate, "TXCA (texture UVs)").targetName(), "TXCAuvs") << c.what;
         EXPECT_EQ(FieldAs<FieldLink>(*crate, "VCRA 2 (face normals)").targetName(), "VCRAnormals") << c.what;
         EXPECT_EQ(FieldAs<FieldLink>(*crate, "IDXA (normal indexes)").targetName(), "IDXAindexes") << c.what;
-        EXPECT_TRUE(crate->compressedNormals.value().empty()) << c.what;
+        EXPECT_TRUE(BlobBytesOf(crate->compressedNormals).empty()) << c.what;
         EXPECT_EQ(crate->dumpFields(false, "compressed-", ""), "") << c.what;
     }
 }

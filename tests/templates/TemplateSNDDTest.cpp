@@ -187,7 +187,7 @@ TEST(TemplateSNDD, AWindowsSoundReadsItsWaveHeaderAndItsSamplesFromTheRawFile)
     EXPECT_EQ(opened.err, "");
     TemplateSNDD* t = Sound(*opened.data, 0);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->soundDataBlob.value(), samples);
+    EXPECT_EQ(BlobBytesOf(t->soundDataBlob), samples);
     EXPECT_EQ(t->getRawDataOffset(), 4u);
     EXPECT_EQ(t->getAuxDataOffset(), 4u);
     EXPECT_EQ(t->dumpFields(true, "", ""),
@@ -242,7 +242,7 @@ TEST(TemplateSNDD, MacAndPC11SoundsKeepTheirPaddingAndReadTheRawFileNotTheSepara
         EXPECT_EQ(FieldAs<FieldPadding>(*t, "padding").value(), (ByteArray{0xAA, 0xBB}));
         EXPECT_EQ(t->soundIndex.value(), 0);
         EXPECT_EQ(t->rawPartSize.value(), 3u);
-        EXPECT_EQ(t->soundDataBlob.value(), (ByteArray{0x15, 0x16, 0x17}));
+        EXPECT_EQ(BlobBytesOf(t->soundDataBlob), (ByteArray{0x15, 0x16, 0x17}));
         EXPECT_EQ(t->getFixedSize(), 24u + 3u);
     }
 }
@@ -273,7 +273,7 @@ TEST(TemplateSNDD, SampleDataPastTheEndOfTheRawFileIsReportedAndNotRead)
     for (size_t i = 0; i < blobs.size(); ++i) {
         TemplateSNDD* t = Sound(*opened.data, i);
         ASSERT_NE(t, nullptr) << i;
-        EXPECT_EQ(t->soundDataBlob.value(), blobs[i]) << t->instanceName;
+        EXPECT_EQ(BlobBytesOf(t->soundDataBlob), blobs[i]) << t->instanceName;
         // The header is read and shown all the same.
         EXPECT_EQ(FieldAs<FieldU16>(*t, "duration (ticks)").value(), 1) << t->instanceName;
     }
@@ -297,9 +297,9 @@ TEST(TemplateSNDD, ALargeRawPartKeepsItsFirstTenMillionBytes)
     t.readRawData(pool);
     EXPECT_EQ(capture.err(), "Warning: FieldDataBlob::setReservedSize() was asked to allocate 10000005 bytes of "
                              "space. Capping to 10000000.\n");
-    ASSERT_EQ(t.soundDataBlob.value().size(), FieldDataBlob::kMaxReservedSize);
-    EXPECT_EQ(t.soundDataBlob.value().front(), 0x7A);
-    EXPECT_EQ(t.soundDataBlob.value().back(), 0x7B);
+    ASSERT_EQ(BlobBytesOf(t.soundDataBlob).size(), FieldDataBlob::kMaxReservedSize);
+    EXPECT_EQ(BlobBytesOf(t.soundDataBlob).front(), 0x7A);
+    EXPECT_EQ(BlobBytesOf(t.soundDataBlob).back(), 0x7B);
 }
 
 namespace {
@@ -374,7 +374,7 @@ TEST(TemplateSNDD, APlayStation2SoundTakesItsSamplesFromTheLevelsSoundFiles)
         TemplateSNDD* t = Sound(*opened.data, i);
         ASSERT_NE(t, nullptr) << i;
         EXPECT_EQ(t->soundIndex.value(), expected[i].index) << t->instanceName;
-        EXPECT_EQ(t->soundDataBlob.value(), expected[i].blob) << t->instanceName;
+        EXPECT_EQ(BlobBytesOf(t->soundDataBlob), expected[i].blob) << t->instanceName;
         EXPECT_EQ(t->soundDataBlob.offsetFor(kPS2), expected[i].laidOut ? 0 : -1) << t->instanceName;
         EXPECT_EQ(FieldAs<FieldFlagSet32>(*t, "sound flags").toString(), "unknown bits 11") << t->instanceName;
     }
@@ -395,7 +395,7 @@ TEST(TemplateSNDD, APlayStation2SoundIsBoundedByItsFileAndByTheBlobLimit)
         t.readSoundData({}, sep, table);
         EXPECT_EQ(capture.err(), "Error: Sound index 7 for instance \"SNDDps2\" claims data that extends beyond the "
                                  "end of SOUND.SEP.\n");
-        EXPECT_TRUE(t.soundDataBlob.value().empty());
+        EXPECT_TRUE(BlobBytesOf(t.soundDataBlob).empty());
     }
     {
         constexpr uint32_t kClaimed = FieldDataBlob::kMaxReservedSize + 1;
@@ -408,9 +408,9 @@ TEST(TemplateSNDD, APlayStation2SoundIsBoundedByItsFileAndByTheBlobLimit)
         t.readSoundData(raw, {}, table);
         EXPECT_EQ(capture.err(), "Warning: FieldDataBlob::setReservedSize() was asked to allocate 10000001 bytes of "
                                  "space. Capping to 10000000.\n");
-        ASSERT_EQ(t.soundDataBlob.value().size(), FieldDataBlob::kMaxReservedSize);
-        EXPECT_EQ(t.soundDataBlob.value().front(), 0x51);
-        EXPECT_EQ(t.soundDataBlob.value().back(), 0x52);
+        ASSERT_EQ(BlobBytesOf(t.soundDataBlob).size(), FieldDataBlob::kMaxReservedSize);
+        EXPECT_EQ(BlobBytesOf(t.soundDataBlob).front(), 0x51);
+        EXPECT_EQ(BlobBytesOf(t.soundDataBlob).back(), 0x52);
         EXPECT_EQ(t.soundDataBlob.offsetFor(kPS2), 0);
     }
 }
