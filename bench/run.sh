@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Benchmark of the instance list and the information report over a large synthetic level (not a
-# test; not run by CI). Builds an optimised tool, writes three levels with the sample generator
-#   large:  100,000 instances and 210 MiB of raw data
-#   half:   50,000 instances and half the raw data
-#   small:  1/100 of the large level
+# test; not run by CI). Builds an optimised tool, writes four levels with the sample generator
+#   large:      100,000 instances and 210 MiB of raw data
+#   half:       50,000 instances and half the raw data
+#   small:      1/100 of the large level
+#   catalogue:  as large, but every instance is of a tag with a class (pellim_sample --catalogue)
 # and prints, from this one run, the figures below with their targets:
 #   list / cat        wall time of "--list" with a tag filter over the large level, against
 #                     "cat" of its files to /dev/null, warm cache          (target <= 3)
 #   info growth       wall time of "--info" on the large level against the small one (<= 1.5)
-#   memory / input    peak resident memory of "--list" against the size of its files (<= 2.5)
+#   memory / input    peak resident memory of "--list" against the size of its files (<= 1.2)
 #   list growth       wall time of "--list" on the large level against the half one (1.6 to 2.4)
+#   catalogue / cat   the same list against "cat" over the catalogue level: it follows what the
+#                     templates of the catalogue cost, so it has no target of its own
 # Each time is the best of several runs; the two times of a ratio are taken in alternating runs,
 # so that both see the machine in the same state.
 # Usage: bench/run.sh [work-folder]   (default: build-bench/levels)
@@ -27,6 +30,7 @@ rawLarge=$((210 * 1024 * 1024))
 "$build/pellim_sample" "$work/large" 100000 "$rawLarge" >/dev/null
 "$build/pellim_sample" "$work/half" 50000 $((rawLarge / 2)) >/dev/null
 "$build/pellim_sample" "$work/small" 1000 $((rawLarge / 100)) >/dev/null
+"$build/pellim_sample" --catalogue "$work/catalogue" 100000 "$rawLarge" >/dev/null
 level() { echo "$work/$1/level1_Final"; }
 
 # Wall time in nanoseconds of one run of a command, output discarded.
@@ -71,6 +75,10 @@ instances=$("$build/pellim" --batch "$(batchFor large list)" | grep -c "(#" || t
 read -r tList tCat <<<"$(bestPair "list $(batchFor large list)" "cat ${files[*]}")"
 read -r tList2 tListHalf <<<"$(bestPair "list $(batchFor large list)" "list $(batchFor half list)")"
 read -r tInfo tInfoSmall <<<"$(bestPair "list $(batchFor large info)" "list $(batchFor small info)")"
+catalogue=$(level catalogue)
+catalogueFiles=("$catalogue.dat" "$catalogue.raw" "$catalogue.sep")
+cat "${catalogueFiles[@]}" >/dev/null
+read -r tCatalogue tCatalogueCat <<<"$(bestPair "list $(batchFor catalogue list)" "cat ${catalogueFiles[*]}")"
 peakKiB=$(/usr/bin/time -f %M "$build/pellim" --batch "$(batchFor large list)" 2>&1 >/dev/null | tail -1)
 inputBytes=$(stat -c %s "${files[@]}" | awk '{ s += $1 } END { print s }')
 
@@ -78,9 +86,11 @@ rList=$(ratio "$tList" "$tCat")
 rInfo=$(ratio "$tInfo" "$tInfoSmall")
 rMemory=$(ratio "$((peakKiB * 1024))" "$inputBytes")
 rGrowth=$(ratio "$tList2" "$tListHalf")
+rCatalogue=$(ratio "$tCatalogue" "$tCatalogueCat")
 
 echo "large level: 100,000 instances, $((inputBytes / 1024 / 1024)) MiB in its three files; $instances TXMP lines listed"
 printf "%-16s %10s s / %10s s = %6s   (target <= 3)        %s\n" "list / cat" "$tList" "$tCat" "$rList" "$(verdict "$rList" 0 3)"
 printf "%-16s %10s s / %10s s = %6s   (target <= 1.5)      %s\n" "info growth" "$tInfo" "$tInfoSmall" "$rInfo" "$(verdict "$rInfo" 0 1.5)"
-printf "%-16s %10s KiB / %8s KiB = %6s (target <= 2.5)      %s\n" "memory / input" "$peakKiB" "$((inputBytes / 1024))" "$rMemory" "$(verdict "$rMemory" 0 2.5)"
+printf "%-16s %10s KiB / %8s KiB = %6s (target <= 1.2)      %s\n" "memory / input" "$peakKiB" "$((inputBytes / 1024))" "$rMemory" "$(verdict "$rMemory" 0 1.2)"
 printf "%-16s %10s s / %10s s = %6s   (target 1.6 to 2.4)  %s\n" "list growth" "$tList2" "$tListHalf" "$rGrowth" "$(verdict "$rGrowth" 1.6 2.4)"
+printf "%-16s %10s s / %10s s = %6s   (follows the catalogue; no target)\n" "catalogue / cat" "$tCatalogue" "$tCatalogueCat" "$rCatalogue"

@@ -1,15 +1,22 @@
 // Writes a sample level for trying Pellim out: a PC 1.1 level data file with its raw and
 // separate data files, built with the test fixture writer.
 //
-//   pellim_sample FOLDER [INSTANCES [RAW_BYTES]]
+//   pellim_sample [--catalogue] FOLDER [INSTANCES [RAW_BYTES]]
 //
 // Without counts the level holds a few dozen instances of several tags (TXMP, OBAN, AKEV, SUBT,
 // WMDD and one ONLV), among them unnamed instances and placeholders. With counts it holds that
 // many instances, in the same mix of tags, and a raw data file of that many bytes, for
 // benchmarks. The raw data is shared out among the textures: each is a small texture in one of
 // a few pixel formats whose pixels fill as much of its share as a power-of-two size allows.
+//
+// With --catalogue every instance is of a tag that has a class: the textures keep their place
+// in the mix, and the other places go round every other tag of the catalogue that reads PC 1.1
+// data, each instance a record of its tag's size (and some more, for arrays) in small numbers,
+// so that a benchmark over the level follows the catalogue as it grows.
 #include "fixtures/FixtureWriter.h"
 #include "images/TextureFormat.h"
+#include "model/FactoryTables.h"
+#include "model/Template.h"
 #include "support/FileHandle.h"
 #include "support/PathText.h"
 #include "support/Platform.h"
@@ -20,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,11 +119,73 @@ FixtureBytes TextureData(const SampleTexture& texture, uint32_t rawOffset)
     return data.zeros(184 - data.size()).data;
 }
 
+// Little-endian words of small values: word k is (k * 7) % 61, so that counts and offsets read
+// from them stay small.
+FixtureBytes SmallWords(size_t size)
+{
+    Bytes out;
+    for (size_t k = 0; out.size() < size; ++k)
+        out.u32(static_cast<uint32_t>(k * 7 % 61));
+    out.data.resize(size);
+    return out.data;
+}
+
+// A tag of the catalogue that reads PC 1.1 data, with its checksum and the data of one instance.
+struct CatalogueTag {
+    std::string tag;
+    uint64_t checksum;
+    FixtureBytes data;
+};
+
+// Room after a record for the elements of its arrays, and the most a record may take.
+constexpr size_t kArrayRoom = 64;
+constexpr size_t kLargestRecord = 64 * 1024;
+
+// The data of one instance of the tag: small words enough for the record and the arrays that
+// its counts make, so that the record reads without an error of a field outside its packet.
+FixtureBytes RecordData(const FactoryEntry& row)
+{
+    const std::unique_ptr<Template> probe = row.create("probe", kPC11);
+    probe->layoutMainFields(kPC11);
+    size_t size = std::max<size_t>(probe->getMainSize(), 8) - 8 + kArrayRoom;
+    for (;; size *= 2) {
+        FixtureBytes data = SmallWords(size);
+        Bytes packet;
+        packet.u32(0).u32(0).append(data);
+        const std::unique_ptr<Template> reader = row.create("probe", kPC11);
+        std::ostringstream messages;
+        std::streambuf* const errors = std::cerr.rdbuf(messages.rdbuf());
+        reader->readInstanceData(packet.data);
+        std::cerr.rdbuf(errors);
+        if (messages.str().find("out of bounds") == std::string::npos || size >= kLargestRecord)
+            return data;
+    }
+}
+
+// Every tag but TXMP with a class that reads PC 1.1 data, in table order.
+std::vector<CatalogueTag> CatalogueTags()
+{
+    std::vector<CatalogueTag> tags;
+    for (const FactoryEntry& row : GetFactoryTable(FactoryMain)) {
+        const uint64_t checksum = row.checksum[kPC11];
+        std::string tag(4, ' ');
+        for (size_t i = 0; i < 4; ++i)
+            tag[i] = static_cast<char>(row.tag >> (24 - 8 * i));
+        if (!row.create || checksum == 0 || tag == "TXMP")
+            continue;
+        tags.push_back({tag, checksum, RecordData(row)});
+    }
+    return tags;
+}
+
 // The mix of tags, then one level record: instanceCount instances in all.
-GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sample)
+GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sample, bool catalogue)
 {
     GameDataFixture level;
     level.variant = kPC11;
+    const std::vector<CatalogueTag> tags = catalogue ? CatalogueTags() : std::vector<CatalogueTag>();
+    std::vector<uint32_t> tagUses(tags.size(), 0);
+    uint64_t otherNumber = 0;
     level.instances.reserve(instanceCount);
     const uint64_t mixed = instanceCount - 1;
     uint64_t textureCount = 0;
@@ -137,11 +207,19 @@ GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sampl
             const uint64_t rawOffset = kRawLead + textureNumber * rawShare;
             instance.data = TextureData(FittingTexture(textureNumber, rawShare), static_cast<uint32_t>(rawOffset));
             ++textureNumber;
+        } else if (!tags.empty()) {
+            const size_t which = otherNumber++ % tags.size();
+            instance.tag = tags[which].tag;
+            instance.name = tags[which].tag + "bench_" + std::to_string(++tagUses[which]);
+            instance.data = tags[which].data;
         } else {
             instance.data = PlainInstanceData();
         }
         level.instances.push_back(std::move(instance));
     }
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (tagUses[i] != 0)
+            level.templates.push_back({tags[i].checksum, tags[i].tag, tagUses[i]});
     FixtureInstance record;
     record.tag = "ONLV";
     record.name = "ONLVsample_level";
@@ -174,17 +252,22 @@ bool WritePool(const std::string& path, uint64_t size)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4) {
-        std::cerr << "Usage: pellim_sample FOLDER [INSTANCES [RAW_BYTES]]\n";
+    // The folder as UTF-8 text, also where the command line is in another code page.
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    const bool catalogue = arguments.size() > 1 && arguments[1] == "--catalogue";
+    if (catalogue)
+        arguments.erase(arguments.begin() + 1);
+    const size_t count = arguments.size();
+    if (count < 2 || count > 4) {
+        std::cerr << "Usage: pellim_sample [--catalogue] FOLDER [INSTANCES [RAW_BYTES]]\n";
         return 1;
     }
-    // The folder as UTF-8 text, also where the command line is in another code page.
-    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
-    const std::string folder = arguments.size() > 1 ? arguments[1] : argv[1];
-    const bool sample = argc == 2;
+    const std::string& folder = arguments[1];
+    const bool sample = count == 2 && !catalogue;
     uint64_t instances = 40;
     uint64_t rawBytes = 64 * 1024;
-    if ((argc >= 3 && !ParseCount(argv[2], instances)) || (argc == 4 && !ParseCount(argv[3], rawBytes)) ||
+    if ((count >= 3 && !ParseCount(arguments[2].c_str(), instances)) ||
+        (count == 4 && !ParseCount(arguments[3].c_str(), rawBytes)) ||
         instances < 2 || instances > 100000 || rawBytes > (uint64_t{1} << 32) - 1) {
         std::cerr << "Error: INSTANCES must be 2 to 100000 (the most a level may hold) and RAW_BYTES below 4 GiB.\n";
         return 1;
@@ -194,7 +277,7 @@ int main(int argc, char** argv)
     if (const auto native = TextToPath(folder))
         std::filesystem::create_directories(*native, ec);
     const std::string base = joinPath(folder, kLevelName);
-    const FixtureBytes level = BuildLevel(instances, rawBytes, sample).build();
+    const FixtureBytes level = BuildLevel(instances, rawBytes, sample, catalogue).build();
     if (!WriteFixtureFile(base + ".dat", level) || !WritePool(base + ".raw", rawBytes) ||
         !WritePool(base + ".sep", 4096)) {
         std::cerr << "Error: Could not write the sample level into " << folder << ".\n";
