@@ -303,14 +303,17 @@ constexpr RetailDefault kRetailDefaults[] = {
 consteval bool NamesRetailOnlyFields(std::span<const RetailDefault> defaults)
 {
     const std::span<const FieldRow> tables[] = {kRecordStart, kRecordMiddle, kRecordEnd};
+    // The orders are compared first: names only of retail-only rows, so that the check stays
+    // within what compilers evaluate at compile time.
+    const auto named = [](std::span<const FieldRow> rows, std::string_view name) {
+        for (const FieldRow& row : rows)
+            if (row.orders[kWinA6] < 0 && row.orders[kPC10] >= 0 && std::string_view(row.name) == name)
+                return true;
+        return false;
+    };
     for (const RetailDefault& given : defaults) {
-        bool found = false;
-        for (std::span<const FieldRow> rows : tables)
-            for (const FieldRow& row : rows)
-                found = found
-                        || (std::string_view(row.name) == given.name && row.orders[kWinA6] < 0
-                            && row.orders[kPC10] >= 0);
-        if (!found)
+        const std::string_view name = given.name;
+        if (!named(tables[0], name) && !named(tables[1], name) && !named(tables[2], name))
             return false;
     }
     return true;

@@ -41,16 +41,6 @@ const T& InstanceAs(const GameData& data, size_t i)
     return dynamic_cast<const T&>(*data.instances().at(i));
 }
 
-std::vector<std::string> NamesIn(const TempFolder& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(*TextToPath(folder.path()), ec))
-        names.push_back(PathToDisplayText(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class Policies {
 public:
     explicit Policies(OverwritePolicy overwrite) : overwrite_(overwritePolicy()) { setOverwritePolicy(overwrite); }
@@ -117,7 +107,7 @@ TEST(FontImages, AFontNamesItsFileBySizeAndStyleWhenTheCommandNamesNone)
         CaptureStreams capture;
         EXPECT_TRUE(image->exportToPNG(out.path(), c.outputName, data->instances())) << c.instance;
         EXPECT_EQ(capture.err(), "");
-        EXPECT_EQ(NamesIn(out), c.files) << c.instance << " " << c.outputName;
+        EXPECT_EQ(out.names(), c.files) << c.instance << " " << c.outputName;
     }
     // The glyph array is drawn by its font, not on its own.
     const TempFolder level;
@@ -182,5 +172,5 @@ TEST(FontImages, AnAlpha6FamilyWithoutFontsGivesOnlyTheAdvisory)
         EXPECT_EQ(capture.err(), advisory);
     }
     EXPECT_TRUE(runner.runs.empty());
-    EXPECT_TRUE(NamesIn(out).empty());
+    EXPECT_TRUE(out.names().empty());
 }

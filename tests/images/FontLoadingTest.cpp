@@ -127,16 +127,9 @@ TEST(FontLoading, APlayStation2FontTakesItsPixelsFromTheRawFile)
         {"TSFT", "TSFTlost", 0, fonts::FontBody(8, 0, {LinkWord(1)}, 200)},
     };
     fixture.templates = {{0x16BA8D6017, "TSFT", 2}, {0x22DCA8, "TSGA", 1}};
-    FixtureBytes raw(200);
-    for (size_t i = 0; i < raw.size(); ++i)
-        raw[i] = static_cast<uint8_t>(i);
-
+    const FixtureBytes raw = fonts::CountingRaw();
     TempFolder temp;
-    const std::string disc = temp.file("disc");
-    WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw", raw),
-                           DiscFile("level13_Final", "sep", {2}), DiscFile("level13_palette", "pal", {7})});
-    WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 13, {{1, 2, 0}}, {0x10, 0x11}, {0x20, 0x21});
-    const OpenedGameData opened = OpenPS2DiscFile(disc);
+    const OpenedGameData opened = fonts::OpenPS2FontLevel(temp, fixture);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     // The lost font has no pixels, so what its glyphs need is more than it holds.
     EXPECT_EQ(opened.err, "Error: Raw pixel data offset for instance \"TSFTlost\" is out of bounds.\n"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fixtures/FixtureWriter.h"
+#include "fixtures/OpenGameData.h"
 #include "model/Template.h"
 
 #include <cstdint>
@@ -75,6 +76,27 @@ inline std::vector<std::string> NamesStartingWith(const std::vector<Field*>& fie
         if (field->name().starts_with(prefix))
             names.emplace_back(field->name());
     return names;
+}
+
+// The raw data of the PlayStation 2 font levels: 200 bytes, byte i being i.
+inline FixtureBytes CountingRaw()
+{
+    FixtureBytes raw(200);
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<uint8_t>(i);
+    return raw;
+}
+
+// A PlayStation 2 disc in temp whose level 13 holds the instances and CountingRaw, opened as its
+// first listed file.
+inline OpenedGameData OpenPS2FontLevel(const TempFolder& temp, const GameDataFixture& fixture)
+{
+    const FixtureBytes raw = CountingRaw();
+    const std::string disc = temp.file("disc");
+    WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw", raw),
+                           DiscFile("level13_Final", "sep", {2}), DiscFile("level13_palette", "pal", {7})});
+    WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 13, {{1, 2, 0}}, {0x10, 0x11}, {0x20, 0x21});
+    return OpenPS2DiscFile(disc);
 }
 
 } // namespace fonts

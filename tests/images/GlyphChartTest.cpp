@@ -528,16 +528,9 @@ TEST(GlyphChart, APlayStation2FontCutToItsGlyphsIsChartedWhole)
         {"TSGA", "TSGAglyphs", 0, fonts::GlyphArrayBody({{0x41, 4, 4, 0, 4, 0}, {0x42, 16, 16, 0, 4, 44}})},
     };
     fixture.templates = {{0x16BA8D6017, "TSFT", 1}, {0x22DCA8, "TSGA", 1}};
-    FixtureBytes raw(200);
-    for (size_t i = 0; i < raw.size(); ++i)
-        raw[i] = static_cast<uint8_t>(i);
-
+    const FixtureBytes raw = fonts::CountingRaw();
     TempFolder temp;
-    const std::string disc = temp.file("disc");
-    WriteDiscFolder(disc, {DiscFile("level13_Final", "dat", fixture.build()), DiscFile("level13_Final", "raw", raw),
-                           DiscFile("level13_Final", "sep", {2}), DiscFile("level13_palette", "pal", {7})});
-    WritePS2LevelSounds(joinPath(disc, "SOUNDS"), 13, {{1, 2, 0}}, {0x10, 0x11}, {0x20, 0x21});
-    const OpenedGameData opened = OpenPS2DiscFile(disc);
+    const OpenedGameData opened = fonts::OpenPS2FontLevel(temp, fixture);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     const auto* font = dynamic_cast<const TemplateTSFT*>(opened.data->instances().at(0).get());
     ASSERT_NE(font, nullptr);

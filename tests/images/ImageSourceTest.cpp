@@ -47,16 +47,6 @@ std::unique_ptr<GameData> Load(const TempFolder& folder, const GameDataFixture& 
     return std::move(opened.data);
 }
 
-std::vector<std::string> NamesIn(const TempFolder& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(*TextToPath(folder.path()), ec))
-        names.push_back(PathToDisplayText(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 TEST(ImageSource, TheImageTagsAreExactlyTheFour)
@@ -135,7 +125,7 @@ TEST(ImageSource, ItsExportWritesTheFilesOfEachKind)
         const std::string name = c.outputName.empty() ? image->defaultExportName() : c.outputName;
         EXPECT_TRUE(image->exportToPNG(out.path(), name, data->instances())) << c.index;
         EXPECT_EQ(capture.err(), "") << c.index;
-        EXPECT_EQ(NamesIn(out), c.files) << c.index;
+        EXPECT_EQ(out.names(), c.files) << c.index;
         for (const std::string& file : c.files)
             EXPECT_EQ(ReadPngBytes(AsBytes(out.read(file))).error, "") << file;
     }

@@ -4,6 +4,7 @@
 
 #include "support/PathText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,17 @@ public:
     std::string write(std::string_view name, const std::vector<uint8_t>& bytes) const
     {
         return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    // The names of the entries, sorted.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+            found.push_back(PathToDisplayText(entry.path().filename()));
+        std::sort(found.begin(), found.end());
+        return found;
     }
 
     // The file's bytes, or "<missing>" when it cannot be read.

@@ -15,6 +15,7 @@
 #include "images/ImageFixtures.h"
 #include "support/CaptureStreams.h"
 #include "support/TempFolder.h"
+#include "tasks/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +61,6 @@ FilterSettings ByTag(std::string tag)
     filter.tag = std::move(tag);
     return filter;
 }
-
-class OverwriteFiles {
-public:
-    OverwriteFiles() : previous_(overwritePolicy()) { setOverwritePolicy(OverwritePolicy::Overwrite); }
-    ~OverwriteFiles() { setOverwritePolicy(previous_); }
-
-private:
-    OverwritePolicy previous_;
-};
 
 std::filesystem::path Native(const std::string& path)
 {

@@ -12,6 +12,8 @@
 #include "images/PngReading.h"
 #include "support/CaptureStreams.h"
 
+#include "tasks/TaskFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,15 +44,6 @@ FilterSettings Filter(std::string name, std::string tag)
     filter.tag = std::move(tag);
     return filter;
 }
-
-class OverwriteFiles {
-public:
-    OverwriteFiles() : previous_(overwritePolicy()) { setOverwritePolicy(OverwritePolicy::Overwrite); }
-    ~OverwriteFiles() { setOverwritePolicy(previous_); }
-
-private:
-    OverwritePolicy previous_;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "fixtures/FixtureWriter.h"
 #include "support/FileHandle.h"
+#include "support/OutputPolicies.h"
 
 #include <string>
 
@@ -32,3 +33,15 @@ inline GameDataFixture LevelOf(std::initializer_list<const char*> tags, Variant 
         fixture.instances.push_back({tag, std::string(tag) + "one", 0, FixtureBytes(24, 0)});
     return fixture;
 }
+
+// Sets the overwrite policy to overwrite for as long as it lives, then puts the old one back.
+class OverwriteFiles {
+public:
+    OverwriteFiles() : previous_(overwritePolicy()) { setOverwritePolicy(OverwritePolicy::Overwrite); }
+    ~OverwriteFiles() { setOverwritePolicy(previous_); }
+    OverwriteFiles(const OverwriteFiles&) = delete;
+    OverwriteFiles& operator=(const OverwriteFiles&) = delete;
+
+private:
+    OverwritePolicy previous_;
+};
