@@ -2,9 +2,11 @@
 #pragma once
 
 #include "support/OutputPolicies.h"
+#include "tasks/GameDataManager.h"
 #include "tasks/TaskSettings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,4 +35,7 @@ struct FrontEndState {
     bool overwritePolicyGiven = false;
     SanitizePolicy sanitizePolicyValue = SanitizePolicy::FullWidth;
     bool sanitizePolicyGiven = false;
+    // What the last finished command opened: kept until the next command begins, so that at
+    // the end of the run the program can leave it to the system (see RunProgram).
+    std::unique_ptr<GameDataManager> finishedCommand;
 };

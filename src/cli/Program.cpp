@@ -6,10 +6,10 @@
 #include "cli/PathAliases.h"
 #include "cli/RunTask.h"
 
-int RunProgram(const std::vector<std::string>& programArguments)
+namespace {
+
+int RunCommands(FrontEndState& state, const std::vector<std::string>& programArguments)
 {
-    ConsoleStreams console;
-    FrontEndState state;
     if (!collectArguments(state, programArguments))
         return 1;
     loadPathAliases(state);
@@ -22,4 +22,16 @@ int RunProgram(const std::vector<std::string>& programArguments)
     default:
         return 1;
     }
+}
+
+} // namespace
+
+int RunProgram(const std::vector<std::string>& programArguments, FinalRelease finalRelease)
+{
+    ConsoleStreams console;
+    FrontEndState state;
+    const int exitCode = RunCommands(state, programArguments);
+    if (finalRelease == FinalRelease::LeaveToSystem)
+        static_cast<void>(state.finishedCommand.release());
+    return exitCode;
 }

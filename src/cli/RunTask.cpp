@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -88,9 +89,11 @@ bool runTask(FrontEndState& state)
     setSanitizePolicy(state.sanitizePolicyGiven ? static_cast<SanitizePolicy>(state.sanitizePolicyValue)
                                                 : SanitizePolicy::FullWidth);
 
-    GameDataManager manager(terminal, scale);
+    // What the command before opened goes before this one opens anything.
+    state.finishedCommand.reset();
+    auto manager = std::make_unique<GameDataManager>(terminal, scale);
     if (state.taskCode > OptionCode::OpensSourcesFloor)
-        OpenSources(manager, state.sources, StageCountForTask(state.taskCode));
+        OpenSources(*manager, state.sources, StageCountForTask(state.taskCode));
 
     TaskId task = TaskId::None;
     switch (state.taskCode) {
@@ -130,7 +133,8 @@ bool runTask(FrontEndState& state)
         break;
     }
     }
-    manager.performTask(state.destination, state.outputName, task, state.filterSettings, state.listSettings);
+    manager->performTask(state.destination, state.outputName, task, state.filterSettings, state.listSettings);
+    state.finishedCommand = std::move(manager);
     return true;
 }
 

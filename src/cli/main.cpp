@@ -8,5 +8,10 @@ int main(int argc, char** argv)
     // Nothing writes through C stdio, so the C++ streams need not stay in step with it; standard
     // error and input remain tied to standard output, so their interleaving is unchanged.
     std::ios::sync_with_stdio(false);
-    return RunProgram(ProgramArguments(argc, argv));
+#ifdef PELLIM_SANITIZE
+    // The leak checker is to see every file closed and every instance destroyed.
+    return RunProgram(ProgramArguments(argc, argv), FinalRelease::Destroy);
+#else
+    return RunProgram(ProgramArguments(argc, argv), FinalRelease::LeaveToSystem);
+#endif
 }
