@@ -18,7 +18,7 @@ void Fill(F& field, const DescriptorValue<T>& from)
 
 bool DescriptorFlagsValue::testFlag(int32_t id) const
 {
-    return TestFlag(&descriptorFlagBits, value(), id);
+    return (value() & DescriptorFlagBit(id)) != 0;
 }
 
 InstanceDescriptorFields InstanceDescriptor::makeFields() const

@@ -57,6 +57,9 @@ public:
     virtual uint32_t byteSize() const { return 0; }
     virtual uint32_t variableDataLength() const { return 0; }
     virtual uint32_t readSize() const { return 0; }
+    // Reads the value at the position of the bytes when it is a number (of its own width, the
+    // read of every such field) and says so; false, with nothing read, for any other value.
+    virtual bool readNumberAt(ByteView /*bytes*/, uint64_t /*position*/) { return false; }
     virtual bool isLinkSet() const { return false; }
     virtual void resolveLink(const InstanceNameLookup& /*lookup*/) {}
     virtual bool useDefaultOnExport() const { return false; }

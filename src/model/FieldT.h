@@ -29,6 +29,16 @@ public:
     FieldValueRef defaultVariant() override { return &default_; }
     FieldValueConstRef defaultVariant() const override { return &default_; }
 
+    bool readNumberAt(ByteView bytes, uint64_t position) override
+    {
+        if constexpr (std::is_arithmetic_v<T>) {
+            ReadNumberAt(value_, bytes, position);
+            return true;
+        } else {
+            return false;
+        }
+    }
+
     uint32_t byteSize() const override
     {
         if constexpr (std::is_arithmetic_v<T>)

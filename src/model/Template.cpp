@@ -54,16 +54,33 @@ Template::Template(std::string tagPath_, std::string instanceName_, int formatVe
       formatVersion(formatVersion_),
       targetFormatVersion(formatVersion_),
       index("index", 0, Visibility::Shown, Export::Value, 0u, 0u),
-      level("level", 1, Visibility::Shown, Export::Value, 0u, 0u),
-      indexForWriting("index (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u),
-      levelForWriting("level (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u)
+      level("level", 1, Visibility::Shown, Export::Value, 0u, 0u)
 {
     // By default room for a few more fields (the catch-all adds one) in the first allocation.
     mainFields.reserve(std::max<size_t>(mainFieldCount, 2));
     mainFields.assign({&index, &level});
 }
 
+struct Template::WritingFields {
+    FieldU32 index{"index (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u};
+    FieldU32 level{"level (for writing)", -1, Visibility::Shown, Export::Value, 0u, 0u};
+};
+
 Template::~Template() = default;
+
+FieldU32& Template::indexForWriting()
+{
+    if (!writing_)
+        writing_ = std::make_unique<WritingFields>();
+    return writing_->index;
+}
+
+FieldU32& Template::levelForWriting()
+{
+    if (!writing_)
+        writing_ = std::make_unique<WritingFields>();
+    return writing_->level;
+}
 
 void Template::readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base)
 {
@@ -72,6 +89,8 @@ void Template::readFields(const std::vector<Field*>& fields, ByteView bytes, uin
         if (offset < 0)
             break;
         uint64_t position = base + static_cast<uint64_t>(offset);
+        if (field->readNumberAt(bytes, position))
+            continue;
         if (field->kind() == FieldKind::Data)
             if (auto* blob = dynamic_cast<FieldDataBlob*>(field)) {
                 readBlob(*blob, bytes, position);

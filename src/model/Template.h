@@ -118,8 +118,10 @@ public:
 
     FieldU32 index;
     FieldU32 level;
-    FieldU32 indexForWriting;
-    FieldU32 levelForWriting;
+    // The instance's ID and level in the ".onix" file being written. Only an export uses them,
+    // so they are made on first use rather than with each of a file's instances.
+    FieldU32& indexForWriting();
+    FieldU32& levelForWriting();
 
     std::vector<Field*> mainFields;
     std::vector<Field*> auxFields;
@@ -135,6 +137,9 @@ protected:
     void readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base);
 
 private:
+    struct WritingFields;
+
+    std::unique_ptr<WritingFields> writing_;
     FieldDeclarationOrder mainDeclaration_;
     FieldDeclarationOrder auxDeclaration_;
 

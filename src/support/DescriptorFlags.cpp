@@ -14,3 +14,11 @@ constexpr IdRow kDescriptorFlags[] = {
 
 const IdNameMap descriptorFlagNames = MakeIdNameMap(kDescriptorFlags);
 const IdValueMap descriptorFlagBits = MakeIdValueMap(kDescriptorFlags);
+
+uint32_t DescriptorFlagBit(int32_t id)
+{
+    for (const IdRow& row : kDescriptorFlags)
+        if (row.id == id)
+            return row.value;
+    return 0;
+}

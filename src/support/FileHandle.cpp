@@ -8,6 +8,7 @@
 #include "support/Platform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -190,9 +191,9 @@ std::optional<ByteView> FileHandle::getSpan(SpanForm form, std::optional<uint64_
         loadIntoCache();
     if (start >= cache_.size())
         return ByteView();
-    const auto begin = cache_.begin() + static_cast<ptrdiff_t>(start);
-    const auto end = std::find(begin, cache_.end(), uint8_t{0});
-    const auto length = static_cast<uint64_t>(end - begin);
+    const uint64_t rest = cache_.size() - start;
+    const void* zero = std::memchr(cache_.data() + start, 0, rest);
+    const uint64_t length = zero ? static_cast<uint64_t>(static_cast<const uint8_t*>(zero) - (cache_.data() + start)) : rest;
     cursor_ = start + length;
     return ByteView(cache_.data() + start, length);
 }

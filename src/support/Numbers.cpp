@@ -6,8 +6,20 @@
 #include <cstring>
 #include <type_traits>
 
+namespace {
+template <typename T>
+T LittleEndianAt(const uint8_t* at);
+}
+
 uint64_t BytesToNum(ByteView bytes)
 {
+    // The widths of numbers, each at once; any other as a run of bytes.
+    switch (bytes.size()) {
+    case 2: return LittleEndianAt<uint16_t>(bytes.data());
+    case 4: return LittleEndianAt<uint32_t>(bytes.data());
+    case 8: return LittleEndianAt<uint64_t>(bytes.data());
+    default: break;
+    }
     uint64_t result = 0;
     for (size_t i = bytes.size(); i-- > 0;)
         result = (result << 8) | bytes[i];
@@ -97,6 +109,28 @@ bool AppendLittleEndian(ByteArray& out, T number)
 }
 
 } // namespace
+
+template <typename T>
+bool ReadNumberAt(T& result, ByteView bytes, uint64_t offset)
+{
+    if constexpr (std::is_same_v<T, float>) {
+        uint32_t bits = 0;
+        if (!ReadInteger(bits, bytes, offset))
+            return false;
+        result = std::bit_cast<float>(bits);
+        return true;
+    } else {
+        return ReadInteger(result, bytes, offset);
+    }
+}
+
+template bool ReadNumberAt(uint8_t&, ByteView, uint64_t);
+template bool ReadNumberAt(int16_t&, ByteView, uint64_t);
+template bool ReadNumberAt(uint16_t&, ByteView, uint64_t);
+template bool ReadNumberAt(int32_t&, ByteView, uint64_t);
+template bool ReadNumberAt(uint32_t&, ByteView, uint64_t);
+template bool ReadNumberAt(uint64_t&, ByteView, uint64_t);
+template bool ReadNumberAt(float&, ByteView, uint64_t);
 
 bool ReadNum(uint16_t& result, ByteView bytes, std::optional<uint64_t> offset)
 {

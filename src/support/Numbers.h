@@ -40,6 +40,12 @@ uint64_t BytesToNum(ByteView bytes);
 bool ReadNum(uint16_t& result, ByteView bytes, std::optional<uint64_t> offset = std::nullopt);
 bool ReadNum(uint32_t& result, ByteView bytes, std::optional<uint64_t> offset = std::nullopt);
 
+// Reads one number of the result's type at the offset: the read of every field whose value is a
+// number, without the detour through FieldValueRef. Defined for the number alternatives of
+// FieldValue; a short view is reported and leaves the result unchanged.
+template <typename T>
+bool ReadNumberAt(T& result, ByteView bytes, uint64_t offset);
+
 // Reads one value of the alternative the value holds; the alternative never changes. A text
 // runs to the first zero byte or the end of the view; owned bytes need a size (0 = none);
 // a byte view cannot be read. On false the value keeps its previous content.

@@ -47,12 +47,6 @@ void PadTo32(ByteArray& out, size_t from)
     out.resize(from + Align32(out.size() - from), 0);
 }
 
-uint32_t DescriptorFlagBit(int32_t id)
-{
-    const auto found = descriptorFlagBits.find(id);
-    return found != descriptorFlagBits.end() ? found->second : 0;
-}
-
 // The first four characters of the tag path, the first in the most significant byte.
 uint32_t TagValue(std::string_view tagPath)
 {
@@ -92,9 +86,9 @@ bool WriteMainFields(ByteArray& out, Template& instance)
         const size_t fieldStart = out.size();
         const uint32_t width = field->byteSize();
         if (field == &instance.index) {
-            WriteNum(out, instance.indexForWriting.value());
+            WriteNum(out, instance.indexForWriting().value());
         } else if (field == &instance.level) {
-            WriteNum(out, instance.levelForWriting.value());
+            WriteNum(out, instance.levelForWriting().value());
         } else if (field->isLinkSet()) {
             if (auto* link = dynamic_cast<FieldLink*>(field))
                 WriteNum(out, link->exportValue());
@@ -188,7 +182,7 @@ void InstanceFileBuilder::addExportInstance(uint32_t index)
 {
     if (!mark(index, kInExportList))
         return;
-    instance(index).indexForWriting.value() = static_cast<uint32_t>(uint64_t{exportList_.size()} * 256 + 1);
+    instance(index).indexForWriting().value() = static_cast<uint32_t>(uint64_t{exportList_.size()} * 256 + 1);
     exportList_.push_back(index);
 }
 
@@ -234,7 +228,7 @@ std::vector<uint32_t> InstanceFileBuilder::visitLinks(uint32_t index, uint32_t d
         }
         addExportInstance(target);
         Template& linked = instance(target);
-        link->exportValue() = linked.indexForWriting.value();
+        link->exportValue() = linked.indexForWriting().value();
         if (!linked.isUnnamed)
             addName(target);
         else if (!linked.isPlaceholder)

@@ -70,6 +70,19 @@ void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, c
         out += text[--length];
 }
 
+// Asks the processor for the parts of an instance that the filter and the instance line read.
+void PrefetchListed(const Template& instance)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(instance.tagPath.data());
+    __builtin_prefetch(&instance.instanceName);
+    __builtin_prefetch(&instance.index.value());
+    __builtin_prefetch(&instance.isPlaceholder);
+#else
+    static_cast<void>(instance);
+#endif
+}
+
 class InstanceLister {
 public:
     InstanceLister(const std::string& fileName, const std::vector<std::unique_ptr<Template>>& instances,
@@ -84,7 +97,10 @@ public:
 private:
     bool selectedByFilter(const Template& instance) const
     {
-        return instanceMatchesFilter(instance.instanceName, instance.index.value(), instance.tagPath, filter_);
+        // The index is read only for a filter that asks for it, so that a tag filter over a
+        // large file touches less of each instance.
+        const uint32_t index = filter_.indexGiven ? instance.index.value() : 0;
+        return instanceMatchesFilter(instance.instanceName, index, instance.tagPath, filter_);
     }
     // Applies the list options to one selected instance and prints it; false when it is skipped.
     bool printIfShown(Template& instance);
@@ -227,10 +243,17 @@ void InstanceLister::printInstanceLine(Template& instance) const
 
 int InstanceLister::printFilteredPass()
 {
+    // The instances lie far apart in memory and each test reads little of one, so the next
+    // ones are fetched while this one is tested.
+    constexpr size_t kAhead = 8;
     int count = 0;
-    for (const auto& instance : instances_)
-        if (selectedByFilter(*instance) && printIfShown(*instance))
+    for (size_t i = 0; i < instances_.size(); ++i) {
+        if (i + kAhead < instances_.size())
+            PrefetchListed(*instances_[i + kAhead]);
+        Template& instance = *instances_[i];
+        if (selectedByFilter(instance) && printIfShown(instance))
             ++count;
+    }
     return count;
 }
 

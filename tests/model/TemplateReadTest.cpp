@@ -283,8 +283,8 @@ TEST(TemplateRead, BaseDefaults)
     t.mainSize = 12;
     t.auxSize = 30;
     EXPECT_EQ(t.getFixedSize(), 42u);
-    EXPECT_EQ(t.indexForWriting.orderFor(1), -1);
-    EXPECT_EQ(t.levelForWriting.name(), "level (for writing)");
+    EXPECT_EQ(t.indexForWriting().orderFor(1), -1);
+    EXPECT_EQ(t.levelForWriting().name(), "level (for writing)");
 }
 
 TEST(TemplateRead, ResolveLinksCoversPresentMainAndAuxFields)
