@@ -10,7 +10,7 @@
 #include <optional>
 
 // Text without its terminating zero; with a fixed length it fills exactly that many bytes.
-class FieldString : public FieldT<std::string> {
+class FieldString final : public FieldT<std::string> {
 public:
     FieldString(FieldName name, int32_t order, Visibility visibility, Export exported, std::string value,
                 std::string defaultValue, uint32_t fixedLength);
@@ -59,7 +59,7 @@ private:
 // (the bytes of its own file), or as a part of a companion pool whose file stays open and is
 // read again where the bytes are used. A blob sized for a read holds that many zero bytes
 // without making them until the read gives it its bytes.
-class FieldDataBlob : public FieldT<ByteArray> {
+class FieldDataBlob final : public FieldT<ByteArray> {
 public:
     static constexpr uint32_t kMaxReservedSize = 10000000;
 

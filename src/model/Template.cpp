@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 namespace {
@@ -91,15 +92,15 @@ void Template::readFields(const std::vector<Field*>& fields, ByteView bytes, uin
         uint64_t position = base + static_cast<uint64_t>(offset);
         if (field->readNumberAt(bytes, position))
             continue;
-        if (field->kind() == FieldKind::Data)
-            if (auto* blob = dynamic_cast<FieldDataBlob*>(field)) {
-                readBlob(*blob, bytes, position);
-                continue;
-            }
+        // Both classes are final, so the exact type tells them.
+        if (typeid(*field) == typeid(FieldDataBlob)) {
+            readBlob(static_cast<FieldDataBlob&>(*field), bytes, position);
+            continue;
+        }
         ByteView source = bytes;
         // A fixed-length text ends at its fixed length even when no zero byte comes first.
-        if (field->kind() == FieldKind::String)
-            if (const auto* text = dynamic_cast<const FieldString*>(field); text && text->fixedLength() != 0) {
+        if (typeid(*field) == typeid(FieldString))
+            if (const auto* text = static_cast<const FieldString*>(field); text->fixedLength() != 0) {
                 uint64_t end = position + text->fixedLength();
                 if (end < source.size())
                     source = source.first(static_cast<size_t>(end));

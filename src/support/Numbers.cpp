@@ -53,8 +53,13 @@ T LittleEndianAt(const uint8_t* at)
 {
     using Unsigned = std::make_unsigned_t<T>;
     Unsigned value = 0;
-    for (size_t i = sizeof(T); i-- > 0;)
-        value = static_cast<Unsigned>(value << 8 | at[i]);
+    if constexpr (std::endian::native == std::endian::little) {
+        // One load where the machine's own order is the data's.
+        std::memcpy(&value, at, sizeof value);
+    } else {
+        for (size_t i = sizeof(T); i-- > 0;)
+            value = static_cast<Unsigned>(value << 8 | at[i]);
+    }
     return static_cast<T>(value);
 }
 

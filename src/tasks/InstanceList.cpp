@@ -123,6 +123,7 @@ private:
     const std::string grouping_ = std::use_facet<std::numpunct<char>>(std::cout.getloc()).grouping();
     const char separator_ = std::use_facet<std::numpunct<char>>(std::cout.getloc()).thousands_sep();
     LinkMap linkedBy_;
+    mutable std::string lineBuffer_;
     // (instance index, position in the instance array), sorted.
     std::vector<std::pair<uint32_t, size_t>> byIndex_;
 };
@@ -195,7 +196,9 @@ void InstanceLister::printInstanceLine(Template& instance) const
     // The line is made whole and written at once; its numbers are grouped as the stream would
     // group them.
     std::ostream& out = std::cout;
-    std::string line = instance.instanceName;
+    // One buffer for every line: a long list makes no text of its own per line.
+    std::string& line = lineBuffer_;
+    line.assign(instance.instanceName);
     const auto to = std::back_inserter(line);
     const auto number = [&](int64_t value) { AppendGrouped(line, value, grouping_, separator_); };
     const uint32_t index = instance.index.value();
