@@ -4,6 +4,7 @@
 
 #include "model/FieldName.h"
 #include "model/Variant.h"
+#include "support/BlockPool.h"
 #include "support/IdMaps.h"
 #include "support/Numbers.h"
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 enum class FieldKind : int32_t {
     Number = 0,
@@ -145,3 +147,7 @@ private:
     bool visible_;
     bool exported_;
 };
+
+// A template's list of fields in record order: its storage comes from the pool the template
+// itself comes from.
+using FieldList = std::vector<Field*, PoolAllocator<Field*>>;

@@ -18,7 +18,7 @@ int64_t SortKey(const Field* field, int format)
 
 } // namespace
 
-void FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks)
+void FieldDeclarationOrder::ranksOf(std::span<Field* const> fields, std::span<uint64_t> ranks)
 {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!kept_) {
@@ -32,7 +32,7 @@ void FieldDeclarationOrder::ranksOf(const std::vector<Field*>& fields, std::span
     }
 }
 
-void FieldDeclarationOrder::keep(const std::vector<Field*>& fields, std::span<const uint64_t> ranks, bool moved)
+void FieldDeclarationOrder::keep(std::span<Field* const> fields, std::span<const uint64_t> ranks, bool moved)
 {
     // Until a field moves, the list order is the declaration order (or there is nothing to rank).
     if (!kept_) {
@@ -49,7 +49,7 @@ namespace {
 
 // Gives each field of the list, in list order, its offset for the variant (-1 when absent) and
 // returns the record's size.
-uint32_t PlaceInOrder(const std::vector<Field*>& fields, int format)
+uint32_t PlaceInOrder(std::span<Field* const> fields, int format)
 {
     uint64_t sum = 0;
     for (Field* field : fields) {
@@ -68,7 +68,7 @@ uint32_t PlaceInOrder(const std::vector<Field*>& fields, int format)
 // order, and only absent ones may stand between them. The sort then moves the absent fields
 // behind the others, each group in list order; this does the same without sorting. False, with
 // the list unchanged, for any other list.
-bool PartitionInOrder(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration)
+bool PartitionInOrder(std::span<Field*> fields, int format, FieldDeclarationOrder& declaration)
 {
     if (!declaration.followsList())
         return false;
@@ -117,7 +117,7 @@ bool PartitionInOrder(std::vector<Field*>& fields, int format, FieldDeclarationO
 
 } // namespace
 
-uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration)
+uint32_t LayoutFields(std::span<Field*> fields, int format, FieldDeclarationOrder& declaration)
 {
     if (PartitionInOrder(fields, format, declaration))
         return PlaceInOrder(fields, format);

@@ -19,10 +19,10 @@ class FieldDeclarationOrder {
 public:
     // Writes the rank of each field of the list (new ones added) to ranks, which holds one
     // entry per field.
-    void ranksOf(const std::vector<Field*>& fields, std::span<uint64_t> ranks);
+    void ranksOf(std::span<Field* const> fields, std::span<uint64_t> ranks);
     // Called with the list as ranksOf saw it, before a layout reorders it (moved = it moves a
     // field): keeps the ranks once they are needed.
-    void keep(const std::vector<Field*>& fields, std::span<const uint64_t> ranks, bool moved);
+    void keep(std::span<Field* const> fields, std::span<const uint64_t> ranks, bool moved);
     // Whether the list's own order is the declaration order.
     bool followsList() const { return !kept_; }
 
@@ -34,7 +34,7 @@ private:
 // Sorts the list by each field's order in the variant (absent fields last, equal orders in
 // declaration order), gives every present field the running sum of the sizes before it as its
 // offset and every absent field -1, and returns the total size.
-uint32_t LayoutFields(std::vector<Field*>& fields, int format, FieldDeclarationOrder& declaration);
+uint32_t LayoutFields(std::span<Field*> fields, int format, FieldDeclarationOrder& declaration);
 
 // A field that exists in Windows alpha 6 only: {n, -1, -1, -1, -1}.
 FieldOrders ordersAlpha6Only(int32_t n);

@@ -57,13 +57,11 @@ uint64_t WholeEntries(uint64_t available, uint64_t stride, uint64_t count, uint6
     return std::min(count, (available - entrySize) / stride + 1);
 }
 
-// Gives a descriptor table room for its entries, in memory advised for large pages since it is
-// filled in one pass.
+// Gives a descriptor table room for its entries, which it fills in one pass.
 template <typename Entry>
-void MakeRoomFor(std::vector<Entry>& table, uint64_t entries)
+void MakeRoomFor(LargeArray<Entry>& table, uint64_t entries)
 {
     table.reserve(entries);
-    AdviseLargeArray(table.data(), entries * sizeof(Entry));
     table.resize(entries);
 }
 

@@ -12,6 +12,7 @@
 #include "model/TemplateDescriptor.h"
 #include "model/Variant.h"
 #include "support/FileHandle.h"
+#include "support/LargeArrays.h"
 #include "support/Numbers.h"
 #include "support/PoolBytes.h"
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,9 +68,9 @@ public:
     const std::optional<PS2FileContext>& ps2Context() const { return ps2Context_; }
 
     const std::vector<Field*>& headerFields() const { return headerFields_; }
-    const std::vector<InstanceDescriptor>& instanceDescriptors() const { return instanceDescriptors_; }
-    const std::vector<NameDescriptor>& nameDescriptors() const { return nameDescriptors_; }
-    const std::vector<TemplateDescriptor>& templateDescriptors() const { return templateDescriptors_; }
+    std::span<const InstanceDescriptor> instanceDescriptors() const { return instanceDescriptors_; }
+    std::span<const NameDescriptor> nameDescriptors() const { return nameDescriptors_; }
+    std::span<const TemplateDescriptor> templateDescriptors() const { return templateDescriptors_; }
 
     const PoolBytes& rawBytes() const { return rawBytes_; }
     const PoolBytes& separateBytes() const { return separateBytes_; }
@@ -165,9 +167,9 @@ private:
     uint64_t rawSize_ = 0;
     uint64_t separateSize_ = 0;
     std::vector<Field*> headerFields_;
-    std::vector<InstanceDescriptor> instanceDescriptors_;
-    std::vector<NameDescriptor> nameDescriptors_;
-    std::vector<TemplateDescriptor> templateDescriptors_;
+    LargeArray<InstanceDescriptor> instanceDescriptors_;
+    LargeArray<NameDescriptor> nameDescriptors_;
+    LargeArray<TemplateDescriptor> templateDescriptors_;
     std::vector<std::unique_ptr<Template>> instances_;
     LoadBudget loadBudget_;
 

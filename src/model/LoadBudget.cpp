@@ -108,7 +108,7 @@ uint64_t LoadBudget::TemplateBytes(const Template& instance)
     bytes += sizeof(Field*) * (instance.mainFields.capacity() + instance.auxFields.capacity())
              + sizeof(instance.rawParts[0]) * instance.rawParts.capacity()
              + sizeof(uint32_t) * instance.variableArraySizes.capacity();
-    for (const std::vector<Field*>* fields : {&instance.mainFields, &instance.auxFields})
+    for (const FieldList* fields : {&instance.mainFields, &instance.auxFields})
         for (const Field* field : *fields)
             bytes = SaturatingAdd(bytes, FieldBytes(*field) + kListEntryBytes - sizeof(Field*));
     return bytes;

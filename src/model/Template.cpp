@@ -31,22 +31,16 @@ uint64_t RoundUpTo32(uint64_t n)
     return (n + 31) / 32 * 32;
 }
 
-// Never destroyed, so templates that outlive the static objects of the program can still go.
-BlockPool& TemplatePool()
-{
-    static BlockPool* pool = new BlockPool;
-    return *pool;
-}
 } // namespace
 
 void* Template::operator new(size_t size)
 {
-    return TemplatePool().allocate(size);
+    return SharedBlockPool().allocate(size);
 }
 
 void Template::operator delete(void* pointer, size_t size) noexcept
 {
-    TemplatePool().deallocate(pointer, size);
+    SharedBlockPool().deallocate(pointer, size);
 }
 
 Template::Template(std::string tagPath_, std::string instanceName_, int formatVersion_, size_t mainFieldCount)
@@ -83,7 +77,7 @@ FieldU32& Template::levelForWriting()
     return writing_->level;
 }
 
-void Template::readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base)
+void Template::readFields(std::span<Field* const> fields, ByteView bytes, uint64_t base)
 {
     for (Field* field : fields) {
         int32_t offset = field->currentOffset();
@@ -270,7 +264,7 @@ void Template::resolveLinks(const InstanceNameLookup& lookup)
 {
     if (!lookup)
         return;
-    for (const std::vector<Field*>* list : {&mainFields, &auxFields})
+    for (const FieldList* list : {&mainFields, &auxFields})
         for (Field* field : *list) {
             if (field->currentOffset() < 0)
                 break;
@@ -292,7 +286,7 @@ namespace {
 
 // Sizes of the raw parts: each runs from its first field's offset to the next part's, the last
 // one to the end of the aux data.
-std::vector<uint64_t> RawPartSizes(const std::vector<std::pair<Field*, Field*>>& parts, uint32_t auxSize)
+std::vector<uint64_t> RawPartSizes(std::span<const std::pair<Field*, Field*>> parts, uint32_t auxSize)
 {
     std::vector<uint64_t> sizes;
     sizes.reserve(parts.size());

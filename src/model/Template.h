@@ -123,10 +123,10 @@ public:
     FieldU32& indexForWriting();
     FieldU32& levelForWriting();
 
-    std::vector<Field*> mainFields;
-    std::vector<Field*> auxFields;
+    FieldList mainFields;
+    FieldList auxFields;
     // Per raw part: the field that records where the part lies, and the part's first field.
-    std::vector<std::pair<Field*, Field*>> rawParts;
+    std::vector<std::pair<Field*, Field*>, PoolAllocator<std::pair<Field*, Field*>>> rawParts;
 
     static constexpr uint32_t fixedArrayLimit = 300000;
     static constexpr uint32_t objectSizeLimit = 10000;
@@ -134,7 +134,7 @@ public:
 
 protected:
     // Reads the present fields of a list, each at base + its offset in the bytes.
-    void readFields(const std::vector<Field*>& fields, ByteView bytes, uint64_t base);
+    void readFields(std::span<Field* const> fields, ByteView bytes, uint64_t base);
 
 private:
     struct WritingFields;

@@ -6,7 +6,7 @@ std::string Template::dumpFields(bool withOffsets, const std::string& namePatter
                                  const std::string& valueFilter) const
 {
     std::string result;
-    for (const std::vector<Field*>* list : {&mainFields, &auxFields})
+    for (const FieldList* list : {&mainFields, &auxFields})
         for (Field* field : *list) {
             int32_t offset = field->currentOffset();
             if (offset < 0)

@@ -69,3 +69,9 @@ void BlockPool::releaseBlocks() noexcept
     next_ = end_ = nullptr;
     live_ = 0;
 }
+
+BlockPool& SharedBlockPool()
+{
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+}

@@ -37,3 +37,30 @@ private:
     std::byte* end_ = nullptr;
     size_t live_ = 0;
 };
+
+// The pool that a file's templates, their fields and their field lists come from: one for the
+// process, never destroyed, so that objects that outlive the program's static objects can go.
+BlockPool& SharedBlockPool();
+
+// An allocator for containers that belong to the objects of the shared pool (a template's field
+// lists), so that they come from the same blocks rather than one heap allocation each.
+template <typename T>
+class PoolAllocator {
+public:
+    using value_type = T;
+
+    PoolAllocator() = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t count) { return static_cast<T*>(SharedBlockPool().allocate(count * sizeof(T))); }
+    void deallocate(T* pointer, size_t count) noexcept { SharedBlockPool().deallocate(pointer, count * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const PoolAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};

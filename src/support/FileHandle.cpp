@@ -135,7 +135,6 @@ bool FileHandle::loadIntoCache(std::optional<uint64_t> count)
     const size_t oldLength = cache_.size();
     if (cache_.capacity() < oldLength + toRead) {
         cache_.reserve(oldLength + toRead);
-        AdviseLargeArray(cache_.data(), cache_.capacity());
     }
     cache_.resize(oldLength + toRead);
     input_.read(reinterpret_cast<char*>(cache_.data() + oldLength),

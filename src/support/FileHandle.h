@@ -3,6 +3,7 @@
 // read cursor, and output files are written through the same class.
 #pragma once
 
+#include "support/LargeArrays.h"
 #include "support/Numbers.h"
 #include "support/PoolBytes.h"
 
@@ -18,9 +19,9 @@
 #include <vector>
 
 // Gives the elements of a vector that grows no value of their own: bytes that a read fills at
-// once are not made zero first.
+// once are not made zero first. A large cache starts on a large page.
 template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
+struct UninitializedAllocator : LargeArrayAllocator<T> {
     template <typename U>
     struct rebind {
         using other = UninitializedAllocator<U>;

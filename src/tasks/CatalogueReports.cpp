@@ -100,7 +100,7 @@ std::string ListedName(std::string_view name)
 }
 
 template <typename NamesOf>
-void CollectNamedFields(const std::vector<Field*>& fields, FieldKind kind, NamesOf namesOf,
+void CollectNamedFields(std::span<Field* const> fields, FieldKind kind, NamesOf namesOf,
                         std::set<const IdNameMap*>& seen, std::vector<NamedIdMap>& result)
 {
     for (const Field* field : fields) {
@@ -155,7 +155,7 @@ void PrintCodedNames(const FactoryTableSet& tables, CodedKind kind)
             return;
         std::set<const IdNameMap*> seen;
         std::vector<NamedIdMap> entries;
-        for (const std::vector<Field*>* list : {&sample->mainFields, &sample->auxFields}) {
+        for (const FieldList* list : {&sample->mainFields, &sample->auxFields}) {
             if (kind == CodedKind::Flags)
                 collectFlagSetFields(*list, seen, entries);
             else
@@ -223,7 +223,7 @@ void printLayoutRow(std::string_view label, const VariantNumbers& numbers, const
     std::cout << line << '\n';
 }
 
-void printFieldLayout(std::string_view title, const std::vector<Field*>& fields, const FieldListLayout& layoutFor,
+void printFieldLayout(std::string_view title, std::span<Field* const> fields, const FieldListLayout& layoutFor,
                       const VariantNumbers& staticSizes)
 {
     VariantNumbers sizes{};
@@ -307,13 +307,13 @@ void printFieldLayout(std::string_view title, const std::vector<Field*>& fields,
         printLayoutRow(row.label, row.numbers, columns);
 }
 
-void collectFlagSetFields(const std::vector<Field*>& fields, std::set<const IdNameMap*>& seen,
+void collectFlagSetFields(std::span<Field* const> fields, std::set<const IdNameMap*>& seen,
                           std::vector<NamedIdMap>& result)
 {
     CollectNamedFields(fields, FieldKind::Flags, [](const Field& field) { return field.flagNames(); }, seen, result);
 }
 
-void collectTypeCodeFields(const std::vector<Field*>& fields, std::set<const IdNameMap*>& seen,
+void collectTypeCodeFields(std::span<Field* const> fields, std::set<const IdNameMap*>& seen,
                            std::vector<NamedIdMap>& result)
 {
     CollectNamedFields(fields, FieldKind::TypeCode, [](const Field& field) { return field.typeNames(); }, seen,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ void printLayoutRow(std::string_view label, const VariantNumbers& numbers, const
 // One knowledge table: the offset of every field of the list in each variant, then its sizes
 // and field counts. The list is left laid out for PC 1.1. Static sizes of all zeros mean the
 // list has no array.
-void printFieldLayout(std::string_view title, const std::vector<Field*>& fields, const FieldListLayout& layoutFor,
+void printFieldLayout(std::string_view title, std::span<Field* const> fields, const FieldListLayout& layoutFor,
                       const VariantNumbers& staticSizes);
 
 // A flag-set or type-code field chosen for listing: its name without the array suffix, and its
@@ -58,9 +59,9 @@ struct NamedIdMap {
 
 // Appends the fields of the list whose names map is not empty and not in seen yet, one entry
 // per map however many fields share it.
-void collectFlagSetFields(const std::vector<Field*>& fields, std::set<const IdNameMap*>& seen,
+void collectFlagSetFields(std::span<Field* const> fields, std::set<const IdNameMap*>& seen,
                           std::vector<NamedIdMap>& result);
-void collectTypeCodeFields(const std::vector<Field*>& fields, std::set<const IdNameMap*>& seen,
+void collectTypeCodeFields(std::span<Field* const> fields, std::set<const IdNameMap*>& seen,
                            std::vector<NamedIdMap>& result);
 
 // The four reports over a set of factory tables. printKnowledge shows the templates that pass

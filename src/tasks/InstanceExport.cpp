@@ -214,7 +214,7 @@ std::vector<uint32_t> InstanceFileBuilder::visitLinks(uint32_t index, uint32_t d
 {
     std::vector<uint32_t> met;
     // A copy: a target joining the data list is laid out again, and the target may be this one.
-    const std::vector<Field*> fields = instance(index).mainFields;
+    const FieldList fields = instance(index).mainFields;
     for (Field* field : fields) {
         if (!field->isLinkSet())
             continue;

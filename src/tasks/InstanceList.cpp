@@ -86,7 +86,7 @@ void PrefetchListed(const Template& instance)
 class InstanceLister {
 public:
     InstanceLister(const std::string& fileName, const std::vector<std::unique_ptr<Template>>& instances,
-                   const std::vector<InstanceDescriptor>& descriptors, const FilterSettings& filter,
+                   std::span<const InstanceDescriptor> descriptors, const FilterSettings& filter,
                    const ListSettings& list)
         : fileName_(fileName), instances_(instances), descriptors_(descriptors), filter_(filter), list_(list)
     {
@@ -114,7 +114,7 @@ private:
 
     const std::string& fileName_;
     const std::vector<std::unique_ptr<Template>>& instances_;
-    const std::vector<InstanceDescriptor>& descriptors_;
+    std::span<const InstanceDescriptor> descriptors_;
     const FilterSettings& filter_;
     const ListSettings& list_;
 
@@ -362,7 +362,7 @@ int InstanceLister::printLinkedSections()
 } // namespace
 
 int ListInstanceRecords(const std::string& fileName, const std::vector<std::unique_ptr<Template>>& instances,
-                        const std::vector<InstanceDescriptor>& descriptors, const FilterSettings& filter,
+                        std::span<const InstanceDescriptor> descriptors, const FilterSettings& filter,
                         const ListSettings& list)
 {
     return InstanceLister(fileName, instances, descriptors, filter, list).run();

@@ -7,6 +7,7 @@
 #include "tasks/TaskSettings.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class Template;
 // Lists the instances (index i of `instances` belongs to descriptor i) to standard output and
 // returns the number of instance lines printed.
 int ListInstanceRecords(const std::string& fileName, const std::vector<std::unique_ptr<Template>>& instances,
-                        const std::vector<InstanceDescriptor>& descriptors, const FilterSettings& filter,
+                        std::span<const InstanceDescriptor> descriptors, const FilterSettings& filter,
                         const ListSettings& list);
 
 // The list of a file that created its instances.

@@ -290,7 +290,7 @@ bool RoomFor(Template& owner, std::span<const RecordPart> parts)
     return owner.roomFor(FieldCount(parts), HeapBytes(parts));
 }
 
-FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list)
+FieldBlock& FieldStore::build(std::initializer_list<RecordPart> parts, FieldList* list)
 {
     return build(std::span<const RecordPart>(parts.begin(), parts.size()), list);
 }
@@ -328,7 +328,7 @@ std::optional<PrototypeKey> PlainKey(std::span<const RecordPart> parts)
 
 } // namespace
 
-FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Field*>* list)
+FieldBlock& FieldStore::build(std::span<const RecordPart> parts, FieldList* list)
 {
     // The first build of plain parts is kept, never destroyed, as their prototype: later builds
     // copy its fields, which costs a fraction of making each one from its row.
@@ -361,7 +361,7 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, std::vector<Fie
     return make(parts, list, Template::operator new(bytes), bytes, prototype);
 }
 
-FieldBlock& FieldStore::make(std::span<const RecordPart> parts, std::vector<Field*>* list, void* memoryStart,
+FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list, void* memoryStart,
                              size_t bytes, const FieldBlock* prototype)
 {
     const size_t count = prototype ? prototype->count_ : FieldCount(parts);
@@ -414,7 +414,7 @@ void FieldStore::clear() noexcept
     }
 }
 
-void FieldStore::clearFrom(std::vector<Field*>& list) noexcept
+void FieldStore::clearFrom(FieldList& list) noexcept
 {
     if (!blocks_)
         return;

@@ -246,23 +246,23 @@ public:
     // (neither repeated nor placed) must be tables that live for the run unchanged, as their
     // names do: the first build of such rows is kept as their prototype, which later builds of
     // the same rows copy.
-    FieldBlock& build(std::initializer_list<RecordPart> parts, std::vector<Field*>* list);
-    FieldBlock& build(std::span<const FieldRow> rows, std::vector<Field*>* list) { return build({RecordPart(rows)}, list); }
+    FieldBlock& build(std::initializer_list<RecordPart> parts, FieldList* list);
+    FieldBlock& build(std::span<const FieldRow> rows, FieldList* list) { return build({RecordPart(rows)}, list); }
     // The same for a number of parts known when the program runs.
-    FieldBlock& build(std::span<const RecordPart> parts, std::vector<Field*>* list);
+    FieldBlock& build(std::span<const RecordPart> parts, FieldList* list);
     // The block of the last build, for a template that takes several typed fields from it.
     FieldBlock& latest() const { return *blocks_; }
     // Destroys every field made so far; the caller takes them out of its lists first.
     void clear() noexcept;
     // Takes every field made so far out of list and destroys them: for the elements of an
     // array that is built again.
-    void clearFrom(std::vector<Field*>& list) noexcept;
+    void clearFrom(FieldList& list) noexcept;
     bool empty() const { return blocks_ == nullptr; }
 
 private:
     // Makes the fields of the parts in the memory given, copies of the prototype's fields when
     // there is one.
-    FieldBlock& make(std::span<const RecordPart> parts, std::vector<Field*>* list, void* memory, size_t bytes,
+    FieldBlock& make(std::span<const RecordPart> parts, FieldList* list, void* memory, size_t bytes,
                      const FieldBlock* prototype = nullptr);
 
     FieldBlock* blocks_ = nullptr;

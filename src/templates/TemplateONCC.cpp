@@ -323,7 +323,7 @@ static_assert(NamesRetailOnlyFields(kRetailDefaults));
 // The name that converted records give their (unused) shadow texture link.
 constexpr const char* kConvertedShadowTexture = "TXMPshadow1";
 
-Field* FindField(const std::vector<Field*>& fields, std::string_view name)
+Field* FindField(std::span<Field* const> fields, std::string_view name)
 {
     for (Field* field : fields)
         if (field->name() == name)

@@ -93,7 +93,7 @@ const ValueMaps& SoundFlagMaps(int formatVersion)
 }
 
 // Builds the main fields and names the sound flags for the variant.
-FieldBlock& BuildMainFields(FieldStore& store, std::vector<Field*>& mainFields, int formatVersion)
+FieldBlock& BuildMainFields(FieldStore& store, FieldList& mainFields, int formatVersion)
 {
     FieldBlock& fields = store.build(kMainRows, &mainFields);
     const ValueMaps& flags = SoundFlagMaps(formatVersion);

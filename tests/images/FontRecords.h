@@ -7,6 +7,7 @@
 #include "model/Template.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -69,7 +70,7 @@ inline ByteArray Packet(const FixtureBytes& body)
 }
 
 // The names of the fields whose name begins with the prefix, in list order.
-inline std::vector<std::string> NamesStartingWith(const std::vector<Field*>& fields, std::string_view prefix)
+inline std::vector<std::string> NamesStartingWith(std::span<Field* const> fields, std::string_view prefix)
 {
     std::vector<std::string> names;
     for (Field* field : fields)

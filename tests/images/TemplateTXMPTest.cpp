@@ -87,7 +87,7 @@ TEST(TemplateTXMP, RecordLayoutPerVariant)
         TemplateTXMP t("TXMPt", format);
         EXPECT_TRUE(t.hasLinks && t.hasRawData && t.certified) << format;
         EXPECT_EQ(t.hasPaletteData, format == 4) << format;
-        const std::vector<Field*> declared = t.mainFields;
+        const FieldList declared = t.mainFields;
         t.layoutMainFields(format);
         EXPECT_EQ(t.getMainSize(), sizes[format]) << format;
         ASSERT_EQ(declared.size(), expected[format]->size());

@@ -27,7 +27,7 @@ struct FieldPlace {
 std::vector<FieldPlace> Places(Template& t, int format)
 {
     // The layout sorts the list; the declaration order is kept in a copy made before it.
-    const std::vector<Field*> declared = t.mainFields;
+    const FieldList declared = t.mainFields;
     t.layoutMainFields(format);
     std::vector<FieldPlace> places;
     for (const Field* field : declared)

@@ -54,7 +54,7 @@ TEST(TemplateM3GM, RecordLayoutPerVariant)
         TemplateM3GM t("m", format);
         EXPECT_EQ(t.hasRawData, format == 4) << format;
         EXPECT_TRUE(t.hasLinks && t.certified);
-        const std::vector<Field*> declared = t.mainFields;
+        const FieldList declared = t.mainFields;
         t.layoutMainFields(format);
         EXPECT_EQ(t.getMainSize(), 44u) << format;
         const std::vector<int32_t>& expected = format == 4 ? ps2 : other;

@@ -130,7 +130,7 @@ TEST(TemplateTRAM, HeaderLayoutInEachVariant)
         EXPECT_TRUE(t.hasLinks && t.hasRawData && t.certified);
         EXPECT_FALSE(t.isRawDataInSep() || t.hasFixedWidthArray());
         ASSERT_EQ(t.mainFields.size(), 116u);
-        const std::vector<Field*> declared = t.mainFields;
+        const FieldList declared = t.mainFields;
         t.layoutMainFields(format);
         EXPECT_EQ(t.getMainSize(), format == 0 ? 382u : 392u) << format;
         for (const HeaderPlace& place : kHeaderPlaces) {
