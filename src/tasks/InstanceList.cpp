@@ -74,7 +74,8 @@ void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, c
 void PrefetchListed(const Template& instance)
 {
 #if defined(__GNUC__)
-    __builtin_prefetch(instance.tagPath.data());
+    // The texts' objects, not their characters: reading where a text lies would wait for it.
+    __builtin_prefetch(&instance.tagPath);
     __builtin_prefetch(&instance.instanceName);
     __builtin_prefetch(&instance.index.value());
     __builtin_prefetch(&instance.isPlaceholder);
@@ -248,7 +249,7 @@ int InstanceLister::printFilteredPass()
 {
     // The instances lie far apart in memory and each test reads little of one, so the next
     // ones are fetched while this one is tested.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     int count = 0;
     for (size_t i = 0; i < instances_.size(); ++i) {
         if (i + kAhead < instances_.size())
