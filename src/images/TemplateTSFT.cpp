@@ -85,6 +85,7 @@ TemplateTSFT::TemplateTSFT(std::string instanceName_, int formatVersion_)
       pixelDataPS2(store_.build(kAuxRows, formatVersion == kPS2 ? &auxFields : nullptr).get(kPixelDataPS2))
 {
     hasLinks = true;
+    passesOverInstances = true;
     hasRawData = formatVersion == kPS2;
     certified = true;
     fixedArrayCountOffset = kPixelCountOffset;

@@ -77,6 +77,7 @@ bool GameData::createInstances()
     loadBudget_ = LoadBudget(filesHold);
 
     instances_.reserve(instanceDescriptors_.size());
+    std::vector<size_t> passing;
     AdviseLargeArray(instances_.data(), instances_.capacity() * sizeof(instances_[0]));
     for (size_t i = 0; i < instanceDescriptors_.size(); ++i) {
         const InstanceDescriptor& descriptor = instanceDescriptors_[i];
@@ -161,11 +162,13 @@ bool GameData::createInstances()
                           "and its companion files hold.");
             return false;
         }
+        if (instance->passesOverInstances)
+            passing.push_back(instances_.size());
         instances_.push_back(std::move(instance));
     }
 
-    for (const std::unique_ptr<Template>& instance : instances_)
-        instance->resolveAgainstInstances(instances_);
+    for (const size_t position : passing)
+        instances_[position]->resolveAgainstInstances(instances_);
 
     // What templates read from a companion must be what its file holds: one that another
     // program changed or cut short while the instances were read gave them other bytes (zeros

@@ -102,6 +102,9 @@ public:
     bool hasPaletteData = false;
     bool hasSoundData = false;
     bool certified = false;
+    // Set by a class that overrides resolveAgainstInstances: the loader calls it only for those,
+    // as the pass of every other template would do nothing but reach each template once more.
+    bool passesOverInstances = false;
 
     std::string tagPath;
     std::string instanceName;
