@@ -27,8 +27,8 @@ void TemplateCatchAll::readInstanceData(ByteView packet)
     }
     reserveBlob(dataBlob, static_cast<uint32_t>(std::min<size_t>(packet.size() - instanceHeaderSize, UINT32_MAX)));
     layoutMainFields(formatVersion);
-    ReadNum(index.valueVariant(), packet, 0);
-    ReadNum(level.valueVariant(), packet, 4);
+    ReadNumberAt(index.value(), packet, 0);
+    ReadNumberAt(level.value(), packet, 4);
     readBlob(dataBlob, packet, instanceHeaderSize);
     index.value() >>= 8;
     level.value() >>= 25;

@@ -7,12 +7,6 @@
 namespace {
 // Blocks start on a large-page boundary, so the whole block can be advised.
 constexpr std::align_val_t kBlockAlignment{size_t{2} << 20};
-
-#ifdef PELLIM_SANITIZE
-constexpr bool kPassThrough = true;
-#else
-constexpr bool kPassThrough = false;
-#endif
 } // namespace
 
 BlockPool::~BlockPool()
@@ -20,28 +14,19 @@ BlockPool::~BlockPool()
     releaseBlocks();
 }
 
-void* BlockPool::allocate(size_t size)
+void* BlockPool::allocateElsewhere(size_t size)
 {
     if (kPassThrough || size == 0 || size > kLargestSlot)
         return ::operator new(size);
-    const size_t granules = (size + kGranule - 1) / kGranule;
+    const size_t slotSize = (size + kGranule - 1) / kGranule * kGranule;
+    blocks_.reserve(blocks_.size() + 1);
+    auto* block = static_cast<std::byte*>(::operator new(kBlockSize, kBlockAlignment));
+    AdviseLargeArray(block, kBlockSize);
+    blocks_.push_back(block);
+    next_ = block + slotSize;
+    end_ = block + kBlockSize;
     ++live_;
-    if (FreeSlot* slot = freeSlots_[granules]) {
-        freeSlots_[granules] = slot->next;
-        return slot;
-    }
-    const size_t slotSize = granules * kGranule;
-    if (static_cast<size_t>(end_ - next_) < slotSize) {
-        blocks_.reserve(blocks_.size() + 1);
-        auto* block = static_cast<std::byte*>(::operator new(kBlockSize, kBlockAlignment));
-        AdviseLargeArray(block, kBlockSize);
-        blocks_.push_back(block);
-        next_ = block;
-        end_ = block + kBlockSize;
-    }
-    void* slot = next_;
-    next_ += slotSize;
-    return slot;
+    return block;
 }
 
 void BlockPool::deallocate(void* pointer, size_t size) noexcept

@@ -15,11 +15,35 @@ public:
     BlockPool& operator=(const BlockPool&) = delete;
     ~BlockPool();
 
-    void* allocate(size_t size);
+    // The usual request, a slot from a free list or from the current block, takes no call.
+    void* allocate(size_t size)
+    {
+        if (kPassThrough || size == 0 || size > kLargestSlot)
+            return allocateElsewhere(size);
+        const size_t granules = (size + kGranule - 1) / kGranule;
+        if (FreeSlot* slot = freeSlots_[granules]) {
+            ++live_;
+            freeSlots_[granules] = slot->next;
+            return slot;
+        }
+        const size_t slotSize = granules * kGranule;
+        if (static_cast<size_t>(end_ - next_) < slotSize)
+            return allocateElsewhere(size);
+        ++live_;
+        void* slot = next_;
+        next_ += slotSize;
+        return slot;
+    }
     // size must be the size given to allocate.
     void deallocate(void* pointer, size_t size) noexcept;
 
 private:
+#ifdef PELLIM_SANITIZE
+    // Every object its own heap block, so that the sanitizers see each one.
+    static constexpr bool kPassThrough = true;
+#else
+    static constexpr bool kPassThrough = false;
+#endif
     // Slots keep the alignment that operator new gives.
     static constexpr size_t kGranule = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
     static constexpr size_t kLargestSlot = 4096;
@@ -29,6 +53,8 @@ private:
         FreeSlot* next;
     };
 
+    // A request that the current block cannot serve: a large one, or one that needs a new block.
+    void* allocateElsewhere(size_t size);
     void releaseBlocks() noexcept;
 
     std::array<FreeSlot*, kLargestSlot / kGranule + 1> freeSlots_{};
