@@ -16,11 +16,6 @@ void Fill(F& field, const DescriptorValue<T>& from)
 
 } // namespace
 
-bool DescriptorFlagsValue::testFlag(int32_t id) const
-{
-    return (value() & DescriptorFlagBit(id)) != 0;
-}
-
 InstanceDescriptorFields InstanceDescriptor::makeFields() const
 {
     InstanceDescriptorFields made;

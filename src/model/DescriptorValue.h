@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Variant.h"
+#include "support/DescriptorFlags.h"
 #include "support/IdMaps.h"
 #include "support/ValueTexts.h"
 
@@ -31,5 +32,5 @@ private:
 // The flags word of an instance descriptor, tested through the descriptor flag bits.
 class DescriptorFlagsValue : public DescriptorValue<uint32_t> {
 public:
-    bool testFlag(int32_t id) const;
+    bool testFlag(int32_t id) const { return (value() & DescriptorFlagBit(id)) != 0; }
 };
