@@ -7,6 +7,7 @@
 #include "support/Format.h"
 #include "support/Messages.h"
 #include "support/Platform.h"
+#include "support/Prefetch.h"
 
 #include <algorithm>
 #include <map>
@@ -17,6 +18,13 @@ constexpr uint32_t binaTag = 0x42494E41; // "BINA"
 constexpr uint32_t objcTag = 0x4F424A43; // "OBJC"
 constexpr uint32_t placeholderFlag = 2;
 constexpr uint32_t unnamedFlag = 1;
+
+// Asks the processor for the bytes at the offset of the file's bytes, when it lies inside.
+void PrefetchAt(ByteView bytes, uint64_t offset)
+{
+    if (offset < bytes.size())
+        Prefetch(bytes.data() + offset);
+}
 
 // A 32-bit number of a pool, or 0 (after the read error) when it lies outside.
 uint32_t ReadPoolWord(ByteView pool, uint64_t offset)
@@ -79,7 +87,15 @@ bool GameData::createInstances()
     instances_.reserve(instanceDescriptors_.size());
     std::vector<size_t> passing;
     AdviseLargeArray(instances_.data(), instances_.capacity() * sizeof(instances_[0]));
+    // Packets and names follow each other in the file, far apart in time as every template is
+    // made between them: a later instance's packet and name are fetched while this one is made.
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < instanceDescriptors_.size(); ++i) {
+        if (i + kAhead < instanceDescriptors_.size()) {
+            const InstanceDescriptor& later = instanceDescriptors_[i + kAhead];
+            PrefetchAt(fileBytes(), uint64_t{dataBlockOffset.value()} + later.dataOffset.value());
+            PrefetchAt(fileBytes(), uint64_t{nameBlockOffset.value()} + later.nameOffset.value());
+        }
         const InstanceDescriptor& descriptor = instanceDescriptors_[i];
         const uint32_t tag = descriptor.tag.value();
         const uint64_t dataOffset = descriptor.dataOffset.value();

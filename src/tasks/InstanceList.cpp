@@ -5,6 +5,7 @@
 #include "support/DescriptorFlags.h"
 #include "support/Format.h"
 #include "support/Messages.h"
+#include "support/Prefetch.h"
 #include "support/ValueTexts.h"
 #include "tasks/InstanceFilter.h"
 
@@ -73,15 +74,11 @@ void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, c
 // Asks the processor for the parts of an instance that the filter and the instance line read.
 void PrefetchListed(const Template& instance)
 {
-#if defined(__GNUC__)
     // The texts' objects, not their characters: reading where a text lies would wait for it.
-    __builtin_prefetch(&instance.tagPath);
-    __builtin_prefetch(&instance.instanceName);
-    __builtin_prefetch(&instance.index.value());
-    __builtin_prefetch(&instance.isPlaceholder);
-#else
-    static_cast<void>(instance);
-#endif
+    Prefetch(&instance.tagPath);
+    Prefetch(&instance.instanceName);
+    Prefetch(&instance.index.value());
+    Prefetch(&instance.isPlaceholder);
 }
 
 class InstanceLister {
@@ -252,8 +249,12 @@ int InstanceLister::printFilteredPass()
     constexpr size_t kAhead = 16;
     int count = 0;
     for (size_t i = 0; i < instances_.size(); ++i) {
-        if (i + kAhead < instances_.size())
+        if (i + kAhead < instances_.size()) {
             PrefetchListed(*instances_[i + kAhead]);
+            // An instance's descriptor is usually the one at its own position.
+            if (i + kAhead < descriptors_.size())
+                Prefetch(&descriptors_[i + kAhead]);
+        }
         Template& instance = *instances_[i];
         if (selectedByFilter(instance) && printIfShown(instance))
             ++count;
