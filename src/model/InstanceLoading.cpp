@@ -90,7 +90,12 @@ bool GameData::createInstances()
     // Packets and names follow each other in the file, far apart in time as every template is
     // made between them: a later instance's packet and name are fetched while this one is made.
     constexpr size_t kAhead = 4;
+    uint32_t checksumTag = 0;
+    uint64_t checksum = checksums.contains(0) ? checksums.at(0) : 0;
     for (size_t i = 0; i < instanceDescriptors_.size(); ++i) {
+        // The descriptors themselves further ahead, as the packet and name of one are read.
+        if (i + 4 * kAhead < instanceDescriptors_.size())
+            Prefetch(&instanceDescriptors_[i + 4 * kAhead]);
         if (i + kAhead < instanceDescriptors_.size()) {
             const InstanceDescriptor& later = instanceDescriptors_[i + kAhead];
             PrefetchAt(fileBytes(), uint64_t{dataBlockOffset.value()} + later.dataOffset.value());
@@ -125,9 +130,13 @@ bool GameData::createInstances()
                 return false;
             }
         }
-        auto known = checksums.find(tag);
-        std::unique_ptr<Template> instance =
-            createTemplate(tagPath, name, formatVersion_, known != checksums.end() ? known->second : 0);
+        // Instances of one tag often come in runs; the last tag's checksum is kept at hand.
+        if (tag != checksumTag) {
+            const auto known = checksums.find(tag);
+            checksumTag = tag;
+            checksum = known != checksums.end() ? known->second : 0;
+        }
+        std::unique_ptr<Template> instance = createTemplate(tagPath, name, formatVersion_, checksum);
         if (!instance) {
             ReportError("Factory failed to create a template instance for " + Quote(name)
                         + ", even with the catch-all template.");
