@@ -82,12 +82,15 @@ public:
     }
     int32_t orderFor(int32_t variant) const
     {
-        return IsFieldVariant(variant) ? orders_[static_cast<size_t>(variant)] : -1;
+        if (!IsFieldVariant(variant))
+            return -1;
+        const int32_t order = orderPattern_[static_cast<size_t>(variant)];
+        return order < 0 ? order : order + orderShift_;
     }
     void setOffset(int32_t offset);
     void setFormatVersion(int32_t variant)
     {
-        formatVersion_ = static_cast<int16_t>(variant);
+        formatVersion_ = static_cast<int8_t>(variant);
         if (sourceFormatVersion_ == kUnidentified)
             sourceFormatVersion_ = formatVersion_;
     }
@@ -124,7 +127,8 @@ private:
     // Everything but the name and the declaration rank.
     void copyLayout(const Field& other)
     {
-        orders_ = other.orders_;
+        orderPattern_ = other.orderPattern_;
+        orderShift_ = other.orderShift_;
         offsets_ = other.offsets_;
         unknownVariantOffset_ = other.unknownVariantOffset_;
         sourceFormatVersion_ = other.sourceFormatVersion_;
@@ -136,14 +140,19 @@ private:
     // The five variants index the orders and offsets; any other number gets no slot.
     static bool IsFieldVariant(int32_t variant) { return variant >= kWinA6 && variant < kVariantCount; }
 
+    // The orders are a pattern that lives for the run and a shift: where the pattern's entry is
+    // not negative, the order is the entry plus the shift. The fields of every record of a
+    // repeated part, and of every instance, share a few patterns. The members are placed so that
+    // a field takes 64 bytes.
+    const int32_t* orderPattern_;
     FieldName name_;
-    FieldOrders orders_;
+    int32_t orderShift_;
+    uint32_t declarationRank_ = kUnranked;
     FieldOrders offsets_{-1, -1, -1, -1, -1};
     int32_t unknownVariantOffset_ = -1;
-    uint32_t declarationRank_ = kUnranked;
-    // Variants are small numbers; the narrow members keep every field at 80 bytes.
-    int16_t sourceFormatVersion_ = kUnidentified;
-    int16_t formatVersion_ = kPC10;
+    // Variants are small numbers.
+    int8_t sourceFormatVersion_ = kUnidentified;
+    int8_t formatVersion_ = kPC10;
     bool visible_;
     bool exported_;
 };

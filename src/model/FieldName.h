@@ -1,7 +1,7 @@
 // The display name of a field. Most names are string literals, which are referred to without a
 // copy; a name made at run time (an element's "font [3]") is kept in the object itself when it
 // is short and on the heap when it is not. Every template holds several fields, so the name
-// takes 16 bytes: twelve for the address or the short text, four for the size and the kind.
+// takes 12 bytes: eight for the address or the short text, four for the size and the kind.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +63,7 @@ public:
 
 private:
     enum class Storage : uint32_t { Literal, Inline, Heap };
-    static constexpr size_t kInlineSize = 12;
+    static constexpr size_t kInlineSize = 8;
     static constexpr uint32_t kStorageShift = 30;
     static constexpr uint32_t kSizeMask = (uint32_t{1} << kStorageShift) - 1;
     static_assert(sizeof(const char*) <= kInlineSize);
