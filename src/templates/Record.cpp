@@ -309,21 +309,35 @@ size_t BlockBytes(std::span<const RecordPart> parts, size_t count)
 
 // The most plain parts that a build may have for its prototype to be kept.
 constexpr size_t kMostPrototypeParts = 8;
-using PrototypeKey = std::array<std::pair<const FieldRow*, size_t>, kMostPrototypeParts>;
+// The rows of each of a build's parts, in order; only the first count entries are the key's.
+struct PrototypeKey {
+    std::array<std::pair<const FieldRow*, size_t>, kMostPrototypeParts> parts;
+    size_t count = 0;
+
+    bool operator==(const PrototypeKey& other) const
+    {
+        return count == other.count && std::equal(parts.begin(), parts.begin() + count, other.parts.begin());
+    }
+    bool operator<(const PrototypeKey& other) const
+    {
+        return std::lexicographical_compare(parts.begin(), parts.begin() + count, other.parts.begin(),
+                                            other.parts.begin() + other.count);
+    }
+};
 
 // The key of the parts when they are all plain rows, neither repeated nor placed: their builds
-// all make the same fields.
-std::optional<PrototypeKey> PlainKey(std::span<const RecordPart> parts)
+// all make the same fields. False for any other parts.
+bool PlainKey(std::span<const RecordPart> parts, PrototypeKey& key)
 {
     if (parts.size() > kMostPrototypeParts)
-        return std::nullopt;
-    PrototypeKey key{};
+        return false;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].repeated || parts[i].repeat.base != 0)
-            return std::nullopt;
-        key[i] = {parts[i].repeat.rows.data(), parts[i].repeat.rows.size()};
+            return false;
+        key.parts[i] = {parts[i].repeat.rows.data(), parts[i].repeat.rows.size()};
     }
-    return key;
+    key.count = parts.size();
+    return true;
 }
 
 } // namespace
@@ -333,7 +347,7 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, FieldList* list
     // The first build of plain parts is kept, never destroyed, as their prototype: later builds
     // copy its fields, which costs a fraction of making each one from its row.
     const FieldBlock* prototype = nullptr;
-    if (const std::optional<PrototypeKey> key = PlainKey(parts)) {
+    if (PrototypeKey key{}; PlainKey(parts, key)) {
         // A small table in front of the map, by the address of the first rows, finds the usual
         // build without a walk through the map.
         struct Recent {
@@ -342,9 +356,10 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, FieldList* list
         };
         static auto* prototypes = new std::map<PrototypeKey, FieldBlock*>;
         static std::array<Recent, 64> recent;
-        Recent& slot = recent[(reinterpret_cast<uintptr_t>((*key)[0].first) >> 4) % recent.size()];
-        if (!slot.key || *slot.key != *key) {
-            auto [entry, added] = prototypes->try_emplace(*key, nullptr);
+        const FieldRow* first = key.count != 0 ? key.parts[0].first : nullptr;
+        Recent& slot = recent[(reinterpret_cast<uintptr_t>(first) >> 4) % recent.size()];
+        if (!slot.key || !(*slot.key == key)) {
+            auto [entry, added] = prototypes->try_emplace(key, nullptr);
             if (added) {
                 FieldStore maker;
                 const size_t bytes = BlockBytes(parts, FieldCount(parts));
@@ -372,18 +387,35 @@ FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list,
     block->next_ = blocks_;
     blocks_ = block;
 
+    if (prototype) {
+        // Each copy takes its original's place in the block, and the list takes them at once.
+        const auto* source = reinterpret_cast<const std::byte*>(prototype);
+        Field** fields = block->fields_;
+        size_t i = 0;
+        for (const RecordPart& part : parts)
+            for (uint32_t record = 0; record < part.repeat.count; ++record)
+                for (const FieldRow& row : part.repeat.rows) {
+                    const Field* original = prototype->fields_[i];
+                    const std::ptrdiff_t place = reinterpret_cast<const std::byte*>(original) - source;
+                    fields[i] = Copy(memory + place, row.fieldClass, *original);
+                    // Counted as made, so that a copy that fails leaves the ones before it to clear().
+                    block->count_ = ++i;
+                }
+        if (list)
+            list->insert(list->end(), fields, fields + i);
+        return *block;
+    }
+
     std::byte* at = memory + Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
     if (list)
         list->reserve(list->size() + count);
     for (const RecordPart& part : parts) {
-        const std::vector<const char*>* names = part.repeated && !prototype ? &NamesOf(part.repeat) : nullptr;
+        const std::vector<const char*>* names = part.repeated ? &NamesOf(part.repeat) : nullptr;
         for (uint32_t record = 0; record < part.repeat.count; ++record)
             for (size_t k = 0; k < part.repeat.rows.size(); ++k) {
                 const FieldRow& row = part.repeat.rows[k];
-                const size_t i = block->count_;
-                Field* field = prototype ? Copy(at, row.fieldClass, *prototype->fields_[i])
-                                         : Make(at, row, RecordFieldName(part, row, record, names, k),
-                                                RecordOrders(part, row, record));
+                Field* field =
+                    Make(at, row, RecordFieldName(part, row, record, names, k), RecordOrders(part, row, record));
                 at += Aligned(SizeOf(row.fieldClass));
                 block->fields_[block->count_++] = field;
                 if (list)
