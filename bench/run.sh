@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
 work=${1:-$build/levels}
-runs=10
+runs=20
 
 scripts/install-deps.sh time
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLIM_TESTS=OFF >/dev/null
