@@ -157,6 +157,8 @@ private:
     bool exported_;
 };
 
+static_assert(sizeof(void*) != 8 || sizeof(Field) == 64, "a file holds many fields: each stays at 64 bytes");
+
 // A template's list of fields in record order: its storage comes from the pool the template
 // itself comes from.
 using FieldList = std::vector<Field*, PoolAllocator<Field*>>;
