@@ -21,16 +21,6 @@ namespace {
 constexpr size_t kInstanceBytes = 4096;
 constexpr size_t kPoolBytes = 256 * 1024;
 
-// Little-endian words of small values: word k is (k * 7) % 61.
-FixtureBytes SmallWords(size_t size)
-{
-    Bytes out;
-    for (size_t k = 0; out.size() < size; ++k)
-        out.u32(static_cast<uint32_t>(k * 7 % 61));
-    out.data.resize(size);
-    return out.data;
-}
-
 FixtureBytes AnyBytes(size_t size, uint32_t seed)
 {
     FixtureBytes out(size);

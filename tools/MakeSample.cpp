@@ -119,17 +119,6 @@ FixtureBytes TextureData(const SampleTexture& texture, uint32_t rawOffset)
     return data.zeros(184 - data.size()).data;
 }
 
-// Little-endian words of small values: word k is (k * 7) % 61, so that counts and offsets read
-// from them stay small.
-FixtureBytes SmallWords(size_t size)
-{
-    Bytes out;
-    for (size_t k = 0; out.size() < size; ++k)
-        out.u32(static_cast<uint32_t>(k * 7 % 61));
-    out.data.resize(size);
-    return out.data;
-}
-
 // A tag of the catalogue that reads PC 1.1 data, with its checksum and the data of one instance.
 struct CatalogueTag {
     std::string tag;
