@@ -7,9 +7,24 @@
 #include <type_traits>
 
 namespace {
+
+// The N bytes at `at`, least significant first, with the width known when compiled.
 template <typename T>
-T LittleEndianAt(const uint8_t* at);
+T LittleEndianAt(const uint8_t* at)
+{
+    using Unsigned = std::make_unsigned_t<T>;
+    Unsigned value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // One load where the machine's own order is the data's.
+        std::memcpy(&value, at, sizeof value);
+    } else {
+        for (size_t i = sizeof(T); i-- > 0;)
+            value = static_cast<Unsigned>(value << 8 | at[i]);
+    }
+    return static_cast<T>(value);
 }
+
+} // namespace
 
 uint64_t BytesToNum(ByteView bytes)
 {
@@ -47,21 +62,6 @@ std::optional<ByteView> TakeBytes(ByteView bytes, std::optional<uint64_t> offset
     return bytes.first(static_cast<size_t>(count));
 }
 
-// The N bytes at `at`, least significant first, with the width known when compiled.
-template <typename T>
-T LittleEndianAt(const uint8_t* at)
-{
-    using Unsigned = std::make_unsigned_t<T>;
-    Unsigned value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // One load where the machine's own order is the data's.
-        std::memcpy(&value, at, sizeof value);
-    } else {
-        for (size_t i = sizeof(T); i-- > 0;)
-            value = static_cast<Unsigned>(value << 8 | at[i]);
-    }
-    return static_cast<T>(value);
-}
 
 template <typename T>
 bool ReadInteger(T& result, ByteView bytes, std::optional<uint64_t> offset)
