@@ -33,12 +33,13 @@ rawLarge=$((210 * 1024 * 1024))
 "$build/pellim_sample" --catalogue "$work/catalogue" 100000 "$rawLarge" >/dev/null
 level() { echo "$work/$1/level1_Final"; }
 
-# Wall time in nanoseconds of one run of a command, output discarded.
+# Wall time in microseconds of one run of a command, output discarded. The clock is the shell's
+# own (bash 5), read without starting a process: each "date" took about a millisecond, and that
+# millisecond was counted in every time.
 timeOnce() {
-  local start end
-  start=$(date +%s%N)
+  local start=${EPOCHREALTIME/[.,]/}
   "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
+  local end=${EPOCHREALTIME/[.,]/}
   echo $((end - start))
 }
 # Best wall times in seconds of two commands (given as two strings), run in turns $runs times.
@@ -50,7 +51,7 @@ bestPair() {
     t=$(timeOnce $2)
     if [ -z "$bestB" ] || [ "$t" -lt "$bestB" ]; then bestB=$t; fi
   done
-  awk -v a="$bestA" -v b="$bestB" 'BEGIN { printf "%.4f %.4f", a / 1e9, b / 1e9 }'
+  awk -v a="$bestA" -v b="$bestB" 'BEGIN { printf "%.4f %.4f", a / 1e6, b / 1e6 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (r >= lo && r <= hi) ? "met" : "NOT met" }'; }

@@ -9,7 +9,8 @@
 #include <memory>
 #include <optional>
 
-// Text without its terminating zero; with a fixed length it fills exactly that many bytes.
+// Text without its terminating zero; with a fixed length it fills exactly that many bytes. The
+// one class of the text kind.
 class FieldString final : public FieldT<std::string> {
 public:
     FieldString(FieldName name, int32_t order, Visibility visibility, Export exported, std::string value,
@@ -73,6 +74,7 @@ public:
     uint32_t byteSize() const override;
     uint32_t variableDataLength() const override { return byteSize(); }
     uint32_t readSize() const override { return reservedSize_; }
+    FieldDataBlob* asDataBlob() override { return this; }
 
     // Makes the value that many zero bytes (capped, with a warning).
     void setReservedSize(uint32_t size);

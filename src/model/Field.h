@@ -39,6 +39,8 @@ enum class Export : uint8_t { Value, Zeros };
 // One entry per variant, indexed by formatVersion; -1 where the field does not exist.
 using FieldOrders = std::array<int32_t, 5>;
 
+class FieldDataBlob;
+
 // Gives the name of the instance with an index; used to resolve links.
 using InstanceNameLookup = std::function<std::string(uint32_t index)>;
 
@@ -67,6 +69,9 @@ public:
     virtual bool useDefaultOnExport() const { return false; }
     virtual const IdNameMap* typeNames() const { return nullptr; }
     virtual const IdNameMap* flagNames() const { return nullptr; }
+    // The field as a data blob, which a record reads through its template; null for any other
+    // class. Cheaper than a type test, which compares type names.
+    virtual FieldDataBlob* asDataBlob() { return nullptr; }
 
     std::string_view name() const { return name_.view(); }
     size_t nameHeapBytes() const { return name_.heapBytes(); }

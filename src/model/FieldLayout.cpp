@@ -66,18 +66,22 @@ uint32_t PlaceInOrder(std::span<Field* const> fields, int format)
 
 // The usual list: in its declaration order, the fields present in the variant already come in
 // order, and only absent ones may stand between them. The sort then moves the absent fields
-// behind the others, each group in list order; this does the same without sorting. False, with
-// the list unchanged, for any other list.
-bool PartitionInOrder(std::span<Field*> fields, int format, FieldDeclarationOrder& declaration)
+// behind the others, each group in list order; this does the same without sorting, and places
+// the fields in the same pass. False for any other list, which the sort then lays out; the
+// offsets given so far are placed again then.
+bool PlaceInListOrder(std::span<Field*> fields, int format, FieldDeclarationOrder& declaration, uint32_t& size)
 {
     if (!declaration.followsList())
         return false;
+    uint64_t sum = 0;
     int32_t previous = -1;
     bool absentSeen = false;
     bool moved = false;
-    for (const Field* field : fields) {
+    for (Field* field : fields) {
+        field->setFormatVersion(format);
         const int32_t order = field->orderFor(format);
         if (order < 0) {
+            field->currentOffset() = -1;
             absentSeen = true;
             continue;
         }
@@ -85,7 +89,10 @@ bool PartitionInOrder(std::span<Field*> fields, int format, FieldDeclarationOrde
             return false;
         previous = order;
         moved = moved || absentSeen;
+        field->currentOffset() = static_cast<int32_t>(sum);
+        sum += field->byteSize();
     }
+    size = static_cast<uint32_t>(sum);
     if (!moved)
         return true;
     // The ranks are the list positions; the absent fields wait in a buffer of their own.
@@ -119,8 +126,8 @@ bool PartitionInOrder(std::span<Field*> fields, int format, FieldDeclarationOrde
 
 uint32_t LayoutFields(std::span<Field*> fields, int format, FieldDeclarationOrder& declaration)
 {
-    if (PartitionInOrder(fields, format, declaration))
-        return PlaceInOrder(fields, format);
+    if (uint32_t size = 0; PlaceInListOrder(fields, format, declaration, size))
+        return size;
     struct Entry {
         int64_t key;
         uint64_t rank;

@@ -8,7 +8,6 @@
 #include <functional>
 #include <limits>
 #include <type_traits>
-#include <typeinfo>
 #include <variant>
 
 namespace {
@@ -86,14 +85,13 @@ void Template::readFields(std::span<Field* const> fields, ByteView bytes, uint64
         uint64_t position = base + static_cast<uint64_t>(offset);
         if (field->readNumberAt(bytes, position))
             continue;
-        // Both classes are final, so the exact type tells them.
-        if (typeid(*field) == typeid(FieldDataBlob)) {
-            readBlob(static_cast<FieldDataBlob&>(*field), bytes, position);
+        if (FieldDataBlob* blob = field->asDataBlob()) {
+            readBlob(*blob, bytes, position);
             continue;
         }
         ByteView source = bytes;
         // A fixed-length text ends at its fixed length even when no zero byte comes first.
-        if (typeid(*field) == typeid(FieldString))
+        if (field->kind() == FieldKind::String)
             if (const auto* text = static_cast<const FieldString*>(field); text->fixedLength() != 0) {
                 uint64_t end = position + text->fixedLength();
                 if (end < source.size())

@@ -67,8 +67,8 @@ void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, c
         text[length++] = digits[i];
         ++inGroup;
     }
-    while (length > 0)
-        out += text[--length];
+    std::reverse(text, text + length);
+    out.append(text, length);
 }
 
 // Asks the processor for the parts of an instance that the filter and the instance line read.
