@@ -72,15 +72,15 @@ constexpr auto kPixelData = FieldNamed<FieldDataBlob>(kAuxRows, "pixel data");
 
 TemplateTXMP::TemplateTXMP(std::string instanceName_, int formatVersion_)
     : Template("TXMP", std::move(instanceName_), formatVersion_, 2 + std::size(kMainRows)),
-      fields_(store_.build(kMainRows, &mainFields)),
-      formatFlags(fields_.get(kFormatFlags)),
-      width(fields_.get(kWidth)),
-      height(fields_.get(kHeight)),
-      paletteIndex(fields_.get(kPaletteIndex)),
-      compressionFormat(fields_.get(kCompressionFormat)),
-      animation(fields_.get(kAnimation)),
-      rawOffset(fields_.get(kRawOffset)),
-      sepOffset(fields_.get(kSepOffset)),
+      // The main fields are the store's latest build until the aux fields are made.
+      formatFlags(store_.build(kMainRows, &mainFields).get(kFormatFlags)),
+      width(store_.latest().get(kWidth)),
+      height(store_.latest().get(kHeight)),
+      paletteIndex(store_.latest().get(kPaletteIndex)),
+      compressionFormat(store_.latest().get(kCompressionFormat)),
+      animation(store_.latest().get(kAnimation)),
+      rawOffset(store_.latest().get(kRawOffset)),
+      sepOffset(store_.latest().get(kSepOffset)),
       pixelData(store_.build(kAuxRows, &auxFields).get(kPixelData)),
       paletteData("palette data (PS2)", -1, Visibility::Shown, Export::Value, ByteView{}, ByteView{})
 {

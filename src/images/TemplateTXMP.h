@@ -50,7 +50,6 @@ public:
 
 private:
     FieldStore store_;
-    const FieldBlock& fields_;
 
 public:
     FieldFlagSet32& formatFlags;

@@ -105,6 +105,8 @@ public:
     // Set by a class that overrides resolveAgainstInstances: the loader calls it only for those,
     // as the pass of every other template would do nothing but reach each template once more.
     bool passesOverInstances = false;
+    bool isPlaceholder = false;
+    bool isUnnamed = false;
 
     std::string tagPath;
     std::string instanceName;
@@ -112,8 +114,6 @@ public:
     int targetFormatVersion;
     uint32_t mainSize = 0;
     uint32_t auxSize = 0;
-    bool isPlaceholder = false;
-    bool isUnnamed = false;
     // The budget of the load that is reading the template; set by the loader for that time.
     LoadBudget* loadBudget = nullptr;
     // What the load keeps that blobs may hold without a copy; set by the loader for that time.
