@@ -13,8 +13,8 @@
 #   list growth       wall time of "--list" on the large level against the half one (1.6 to 2.4)
 #   catalogue / cat   the same list against "cat" over the catalogue level: it follows what the
 #                     templates of the catalogue cost, so it has no target of its own
-# Each time is the best of several runs; the two times of a ratio are taken in alternating runs,
-# so that both see the machine in the same state.
+# Each time is the best of several runs, taken in rounds that run every command once in turn, so
+# that the times of every ratio see the machine in the same states.
 # Usage: bench/run.sh [work-folder]   (default: build-bench/levels)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,17 +42,6 @@ timeOnce() {
   local end=${EPOCHREALTIME/[.,]/}
   echo $((end - start))
 }
-# Best wall times in seconds of two commands (given as two strings), run in turns $runs times.
-bestPair() {
-  local bestA="" bestB="" t
-  for _ in $(seq "$runs"); do
-    t=$(timeOnce $1)
-    if [ -z "$bestA" ] || [ "$t" -lt "$bestA" ]; then bestA=$t; fi
-    t=$(timeOnce $2)
-    if [ -z "$bestB" ] || [ "$t" -lt "$bestB" ]; then bestB=$t; fi
-  done
-  awk -v a="$bestA" -v b="$bestB" 'BEGIN { printf "%.4f %.4f", a / 1e6, b / 1e6 }'
-}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (r >= lo && r <= hi) ? "met" : "NOT met" }'; }
 
@@ -73,25 +62,51 @@ cat "${files[@]}" >/dev/null # warm the cache
 list "$(batchFor large list)" >/dev/null
 instances=$("$build/pellim" --batch "$(batchFor large list)" | grep -c "(#" || true)
 
-read -r tList tCat <<<"$(bestPair "list $(batchFor large list)" "cat ${files[*]}")"
-read -r tList2 tListHalf <<<"$(bestPair "list $(batchFor large list)" "list $(batchFor half list)")"
-read -r tInfo tInfoSmall <<<"$(bestPair "list $(batchFor large info)" "list $(batchFor small info)")"
 catalogue=$(level catalogue)
 catalogueFiles=("$catalogue.dat" "$catalogue.raw" "$catalogue.sep")
 cat "${catalogueFiles[@]}" >/dev/null
-read -r tCatalogue tCatalogueCat <<<"$(bestPair "list $(batchFor catalogue list)" "cat ${catalogueFiles[*]}")"
+
+# Every round runs each command of a set once, in turn, so that a slow spell of the machine falls
+# on every figure of the set alike; each time is the best of its command's runs. The catalogue
+# list takes five times the memory of the others, so its pair runs in rounds of its own.
+declare -A best
+timeRounds() {
+  local names=() commands=() t k
+  while [ $# -gt 0 ]; do
+    names+=("$1")
+    commands+=("$2")
+    shift 2
+  done
+  for _ in $(seq "$runs"); do
+    for k in "${!names[@]}"; do
+      t=$(timeOnce ${commands[$k]})
+      if [ -z "${best[${names[$k]}]:-}" ] || [ "$t" -lt "${best[${names[$k]}]}" ]; then best[${names[$k]}]=$t; fi
+    done
+  done
+}
+timeRounds list "list $(batchFor large list)" cat "cat ${files[*]}" half "list $(batchFor half list)" \
+  info "list $(batchFor large info)" infoSmall "list $(batchFor small info)"
+timeRounds catalogue "list $(batchFor catalogue list)" catalogueCat "cat ${catalogueFiles[*]}"
+seconds() { awk -v t="${best[$1]}" 'BEGIN { printf "%.4f", t / 1e6 }'; }
+tList=$(seconds list)
+tCat=$(seconds cat)
+tListHalf=$(seconds half)
+tInfo=$(seconds info)
+tInfoSmall=$(seconds infoSmall)
+tCatalogue=$(seconds catalogue)
+tCatalogueCat=$(seconds catalogueCat)
 peakKiB=$(/usr/bin/time -f %M "$build/pellim" --batch "$(batchFor large list)" 2>&1 >/dev/null | tail -1)
 inputBytes=$(stat -c %s "${files[@]}" | awk '{ s += $1 } END { print s }')
 
 rList=$(ratio "$tList" "$tCat")
 rInfo=$(ratio "$tInfo" "$tInfoSmall")
 rMemory=$(ratio "$((peakKiB * 1024))" "$inputBytes")
-rGrowth=$(ratio "$tList2" "$tListHalf")
+rGrowth=$(ratio "$tList" "$tListHalf")
 rCatalogue=$(ratio "$tCatalogue" "$tCatalogueCat")
 
 echo "large level: 100,000 instances, $((inputBytes / 1024 / 1024)) MiB in its three files; $instances TXMP lines listed"
 printf "%-16s %10s s / %10s s = %6s   (target <= 3)        %s\n" "list / cat" "$tList" "$tCat" "$rList" "$(verdict "$rList" 0 3)"
 printf "%-16s %10s s / %10s s = %6s   (target <= 1.5)      %s\n" "info growth" "$tInfo" "$tInfoSmall" "$rInfo" "$(verdict "$rInfo" 0 1.5)"
 printf "%-16s %10s KiB / %8s KiB = %6s (target <= 1.2)      %s\n" "memory / input" "$peakKiB" "$((inputBytes / 1024))" "$rMemory" "$(verdict "$rMemory" 0 1.2)"
-printf "%-16s %10s s / %10s s = %6s   (target 1.6 to 2.4)  %s\n" "list growth" "$tList2" "$tListHalf" "$rGrowth" "$(verdict "$rGrowth" 1.6 2.4)"
+printf "%-16s %10s s / %10s s = %6s   (target 1.6 to 2.4)  %s\n" "list growth" "$tList" "$tListHalf" "$rGrowth" "$(verdict "$rGrowth" 1.6 2.4)"
 printf "%-16s %10s s / %10s s = %6s   (follows the catalogue; no target)\n" "catalogue / cat" "$tCatalogue" "$tCatalogueCat" "$rCatalogue"
