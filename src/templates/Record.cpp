@@ -23,7 +23,7 @@ static_assert(alignof(FieldString) <= kAlignment && alignof(FieldLink) <= kAlign
               alignof(FieldDataBlob) <= kAlignment && alignof(FieldPadding) <= kAlignment &&
               alignof(FieldFlagSet32) <= kAlignment && alignof(FieldTypeCode32) <= kAlignment);
 
-constexpr size_t Aligned(size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
+constexpr size_t Aligned(size_t n) { return FieldAligned(n); }
 
 size_t SizeOf(FieldClass fieldClass)
 {
@@ -300,7 +300,7 @@ namespace {
 // The bytes of the block that a build of the parts makes.
 size_t BlockBytes(std::span<const RecordPart> parts, size_t count)
 {
-    size_t bytes = Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
+    size_t bytes = FieldBlock::kHeaderBytes + Aligned(count * sizeof(Field*));
     for (const RecordPart& part : parts)
         for (const FieldRow& row : part.repeat.rows)
             bytes += Aligned(SizeOf(row.fieldClass)) * part.repeat.count;
@@ -371,44 +371,47 @@ FieldBlock& FieldStore::build(std::span<const RecordPart> parts, FieldList* list
         prototype = slot.prototype;
     }
     // Blocks come from the pool that the templates themselves come from; a copy of a prototype
-    // takes the prototype's bytes.
-    const size_t bytes = prototype ? prototype->bytes_ : BlockBytes(parts, FieldCount(parts));
+    // takes the prototype's bytes but its addresses.
+    const size_t bytes = prototype ? prototype->bytes_ - (prototype->fieldsStart() - FieldBlock::kHeaderBytes)
+                                   : BlockBytes(parts, FieldCount(parts));
     return make(parts, list, Template::operator new(bytes), bytes, prototype);
 }
 
 FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list, void* memoryStart,
                              size_t bytes, const FieldBlock* prototype)
 {
+    static_assert(sizeof(FieldBlock) <= FieldBlock::kHeaderBytes);
     const size_t count = prototype ? prototype->count_ : FieldCount(parts);
     auto* memory = static_cast<std::byte*>(memoryStart);
     auto* block = new (memory) FieldBlock;
     block->bytes_ = bytes;
-    block->fields_ = reinterpret_cast<Field**>(memory + Aligned(sizeof(FieldBlock)));
+    block->layout_ = prototype ? prototype : block;
     block->next_ = blocks_;
     blocks_ = block;
+    if (list)
+        list->reserve(list->size() + count);
 
     if (prototype) {
-        // Each copy takes its original's place in the block, and the list takes them at once.
+        // Each copy takes its original's place, less the prototype's addresses, which the copy
+        // does without.
         const auto* source = reinterpret_cast<const std::byte*>(prototype);
-        Field** fields = block->fields_;
+        const size_t left = prototype->fieldsStart() - FieldBlock::kHeaderBytes;
         size_t i = 0;
         for (const RecordPart& part : parts)
             for (uint32_t record = 0; record < part.repeat.count; ++record)
                 for (const FieldRow& row : part.repeat.rows) {
-                    const Field* original = prototype->fields_[i];
-                    const std::ptrdiff_t place = reinterpret_cast<const std::byte*>(original) - source;
-                    fields[i] = Copy(memory + place, row.fieldClass, *original);
+                    const Field* original = prototype->addresses()[i];
+                    const auto place = static_cast<size_t>(reinterpret_cast<const std::byte*>(original) - source) - left;
+                    Field* field = Copy(memory + place, row.fieldClass, *original);
                     // Counted as made, so that a copy that fails leaves the ones before it to clear().
                     block->count_ = ++i;
+                    if (list)
+                        list->push_back(field);
                 }
-        if (list)
-            list->insert(list->end(), fields, fields + i);
         return *block;
     }
 
-    std::byte* at = memory + Aligned(sizeof(FieldBlock)) + Aligned(count * sizeof(Field*));
-    if (list)
-        list->reserve(list->size() + count);
+    std::byte* at = memory + FieldBlock::kHeaderBytes + Aligned(count * sizeof(Field*));
     for (const RecordPart& part : parts) {
         const std::vector<const char*>* names = part.repeated ? &NamesOf(part.repeat) : nullptr;
         for (uint32_t record = 0; record < part.repeat.count; ++record)
@@ -417,7 +420,7 @@ FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list,
                 Field* field =
                     Make(at, row, RecordFieldName(part, row, record, names, k), RecordOrders(part, row, record));
                 at += Aligned(SizeOf(row.fieldClass));
-                block->fields_[block->count_++] = field;
+                block->addresses()[block->count_++] = field;
                 if (list)
                     list->push_back(field);
             }
@@ -439,7 +442,7 @@ void FieldStore::clear() noexcept
         FieldBlock* block = blocks_;
         blocks_ = block->next_;
         for (size_t i = block->count_; i-- > 0;)
-            block->fields_[i]->~Field();
+            block->at(i)->~Field();
         const size_t bytes = block->bytes_;
         block->~FieldBlock();
         Template::operator delete(block, bytes);

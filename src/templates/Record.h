@@ -8,6 +8,7 @@
 #include "model/Variant.h"
 #include "support/IdMaps.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -200,35 +201,114 @@ consteval RowOf<F> FieldNamed(std::span<const FieldRow> rows, std::string_view n
     throw "no row has this name";
 }
 
-// The fields of one build, in row order, in one allocation; they never move.
+// A block's header, its addresses and every field start on this boundary, the strictest of any
+// field class.
+constexpr size_t FieldAligned(size_t n)
+{
+    return (n + alignof(Field) - 1) / alignof(Field) * alignof(Field);
+}
+
+// The fields of one build, in row order, in one allocation; they never move. A build of its own
+// keeps the addresses of its fields after its header; a copy of a prototype keeps none, as its
+// fields lie where the prototype's lie: it finds them through the prototype's addresses.
 class FieldBlock {
 public:
     FieldBlock(const FieldBlock&) = delete;
     FieldBlock& operator=(const FieldBlock&) = delete;
 
-    std::span<Field* const> fields() const { return {fields_, count_}; }
+    // The fields in row order, as a run of pointers to them.
+    class Range {
+    public:
+        class Iterator {
+        public:
+            using value_type = Field*;
+            using difference_type = std::ptrdiff_t;
+            Iterator() = default;
+            Iterator(const FieldBlock* block, size_t i) : block_(block), i_(i) {}
+            Field* operator*() const { return block_->at(i_); }
+            Iterator& operator++()
+            {
+                ++i_;
+                return *this;
+            }
+            Iterator operator++(int)
+            {
+                Iterator before = *this;
+                ++i_;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+        private:
+            const FieldBlock* block_ = nullptr;
+            size_t i_ = 0;
+        };
+
+        Range(const FieldBlock* block, size_t first, size_t end) : block_(block), first_(first), end_(end) {}
+        Iterator begin() const { return {block_, first_}; }
+        Iterator end() const { return {block_, end_}; }
+        size_t size() const { return end_ - first_; }
+        // count fields from the offset on, within the range.
+        Range subspan(size_t offset, size_t count) const
+        {
+            const size_t first = first_ + std::min(offset, size());
+            return {block_, first, first + std::min(count, end_ - first)};
+        }
+
+    private:
+        const FieldBlock* block_;
+        size_t first_;
+        size_t end_;
+    };
+
+    Range fields() const { return {this, 0, count_}; }
     size_t size() const { return count_; }
-    Field& operator[](size_t i) const { return *fields_[i]; }
+    Field& operator[](size_t i) const { return *at(i); }
     // Field i of the build, whose row the caller found with FieldNamed.
     template <typename F>
     F& get(RowOf<F> row) const
     {
-        return static_cast<F&>(*fields_[row.index]);
+        return static_cast<F&>(*at(row.index));
     }
     // Field k of record i of a repeated part made with rowsPerRecord rows, from the part's start.
     template <typename F>
     F& get(RowOf<F> row, size_t record, size_t rowsPerRecord, size_t partStart = 0) const
     {
-        return static_cast<F&>(*fields_[partStart + record * rowsPerRecord + row.index]);
+        return static_cast<F&>(*at(partStart + record * rowsPerRecord + row.index));
     }
     // Whether the field is one of this build's.
     bool holds(const Field* field) const;
 
+    // The header takes four words.
+    static constexpr size_t kHeaderBytes = FieldAligned(sizeof(void*) * 4);
+
 private:
     friend class FieldStore;
     FieldBlock() = default;
+
+    bool ownsAddresses() const { return layout_ == this; }
+    // The addresses of a build of its own, right after its header.
+    Field** addresses() const
+    {
+        return reinterpret_cast<Field**>(const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) + kHeaderBytes);
+    }
+    // Where the block's first field may lie.
+    size_t fieldsStart() const { return kHeaderBytes + (ownsAddresses() ? FieldAligned(count_ * sizeof(Field*)) : 0); }
+    Field* at(size_t i) const
+    {
+        if (ownsAddresses())
+            return addresses()[i];
+        // The field's place in the prototype, from the prototype's first field on.
+        const auto* prototype = reinterpret_cast<const std::byte*>(layout_);
+        const auto place = static_cast<size_t>(reinterpret_cast<const std::byte*>(layout_->addresses()[i]) - prototype)
+                           - layout_->fieldsStart();
+        return reinterpret_cast<Field*>(const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) + fieldsStart()
+                                        + place);
+    }
+
     FieldBlock* next_ = nullptr;
-    Field** fields_ = nullptr;
+    // The block whose addresses place the fields: this one, or the prototype it copies.
+    const FieldBlock* layout_ = nullptr;
     size_t count_ = 0;
     size_t bytes_ = 0;
 };

@@ -153,7 +153,7 @@ std::span<const FieldRow> ValueRows(uint32_t valueSize)
 // Reads fields that lie one after the other from position on, in a range that was checked.
 // A value never reads past its own bytes, so a text of a fixed length ends there even without
 // a zero byte.
-void ReadRun(std::span<Field* const> fields, ByteView pool, uint64_t position)
+void ReadRun(const FieldBlock::Range& fields, ByteView pool, uint64_t position)
 {
     for (Field* field : fields) {
         const uint32_t size = field->byteSize();
