@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -193,6 +194,7 @@ void InstanceLister::printInstanceLine(Template& instance) const
 {
     // The line is made whole and written at once; its numbers are grouped as the stream would
     // group them.
+    using namespace std::string_view_literals; // appends that need not measure their texts
     std::ostream& out = std::cout;
     // One buffer for every line: a long list makes no text of its own per line.
     std::string& line = lineBuffer_;
@@ -200,7 +202,7 @@ void InstanceLister::printInstanceLine(Template& instance) const
     const auto to = std::back_inserter(line);
     const auto number = [&](int64_t value) { AppendGrouped(line, value, grouping_, separator_); };
     const uint32_t index = instance.index.value();
-    line += " (#";
+    line += " (#"sv;
     number(index);
     line += ')';
     if (index >= descriptors_.size()) {
@@ -221,23 +223,23 @@ void InstanceLister::printInstanceLine(Template& instance) const
     const int64_t padding = (32 - mainSize % 32) % 32;
     const int64_t expected = listed - padding + auxSize;
     if (loaded != expected && instance.certified) {
-        line += " (data discrepancy: ";
+        line += " (data discrepancy: "sv;
         number(listed);
-        line += " listed instance data size - ";
+        line += " listed instance data size - "sv;
         number(padding);
-        line += " post-instance on-disk padding + ";
+        line += " post-instance on-disk padding + "sv;
         number(auxSize);
-        line += " aux data size = ";
+        line += " aux data size = "sv;
         number(expected);
-        line += " - ";
+        line += " - "sv;
         number(loaded);
-        line += " loaded = ";
+        line += " loaded = "sv;
         number(expected - loaded);
-        line += ")\n";
+        line += ")\n"sv;
     } else {
-        line += " (size in memory: ";
+        line += " (size in memory: "sv;
         number(loaded);
-        line += " bytes)\n";
+        line += " bytes)\n"sv;
     }
     out << line;
 }
