@@ -67,8 +67,8 @@ uint32_t PlaceInOrder(std::span<Field* const> fields, int format)
 // The usual list: in its declaration order, the fields present in the variant already come in
 // order, and only absent ones may stand between them. The sort then moves the absent fields
 // behind the others, each group in list order; this does the same without sorting, and places
-// the fields in the same pass. False for any other list, which the sort then lays out; the
-// offsets given so far are placed again then.
+// the fields in the same pass. False for any other list, which the sort then lays out (and
+// places again whatever this placed).
 bool PlaceInListOrder(std::span<Field*> fields, int format, FieldDeclarationOrder& declaration, uint32_t& size)
 {
     if (!declaration.followsList())

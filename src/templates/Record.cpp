@@ -17,13 +17,11 @@
 
 namespace {
 
-// Every field of a block starts on this boundary, the strictest of any field class.
+// Every field of a block starts on the boundary of Field, the strictest of any field class.
 constexpr size_t kAlignment = alignof(Field);
 static_assert(alignof(FieldString) <= kAlignment && alignof(FieldLink) <= kAlignment &&
               alignof(FieldDataBlob) <= kAlignment && alignof(FieldPadding) <= kAlignment &&
               alignof(FieldFlagSet32) <= kAlignment && alignof(FieldTypeCode32) <= kAlignment);
-
-constexpr size_t Aligned(size_t n) { return FieldAligned(n); }
 
 size_t SizeOf(FieldClass fieldClass)
 {
@@ -300,10 +298,10 @@ namespace {
 // The bytes of the block that a build of the parts makes.
 size_t BlockBytes(std::span<const RecordPart> parts, size_t count)
 {
-    size_t bytes = FieldBlock::kHeaderBytes + Aligned(count * sizeof(Field*));
+    size_t bytes = FieldBlock::kHeaderBytes + FieldAligned(count * sizeof(Field*));
     for (const RecordPart& part : parts)
         for (const FieldRow& row : part.repeat.rows)
-            bytes += Aligned(SizeOf(row.fieldClass)) * part.repeat.count;
+            bytes += FieldAligned(SizeOf(row.fieldClass)) * part.repeat.count;
     return bytes;
 }
 
@@ -411,7 +409,7 @@ FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list,
         return *block;
     }
 
-    std::byte* at = memory + FieldBlock::kHeaderBytes + Aligned(count * sizeof(Field*));
+    std::byte* at = memory + FieldBlock::kHeaderBytes + FieldAligned(count * sizeof(Field*));
     for (const RecordPart& part : parts) {
         const std::vector<const char*>* names = part.repeated ? &NamesOf(part.repeat) : nullptr;
         for (uint32_t record = 0; record < part.repeat.count; ++record)
@@ -419,7 +417,7 @@ FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list,
                 const FieldRow& row = part.repeat.rows[k];
                 Field* field =
                     Make(at, row, RecordFieldName(part, row, record, names, k), RecordOrders(part, row, record));
-                at += Aligned(SizeOf(row.fieldClass));
+                at += FieldAligned(SizeOf(row.fieldClass));
                 block->addresses()[block->count_++] = field;
                 if (list)
                     list->push_back(field);
