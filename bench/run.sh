@@ -13,8 +13,7 @@
 #   list growth       wall time of "--list" on the large level against the half one (1.6 to 2.4)
 #   catalogue / cat   the same list against "cat" over the catalogue level: it follows what the
 #                     templates of the catalogue cost, so it has no target of its own
-# Each time is the best of several runs, taken in rounds that run every command once in turn, so
-# that the times of every ratio see the machine in the same states.
+# The commands run in rounds, each once a round; a ratio is the median of its rounds' ratios.
 # Usage: bench/run.sh [work-folder]   (default: build-bench/levels)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,28 +65,41 @@ catalogue=$(level catalogue)
 catalogueFiles=("$catalogue.dat" "$catalogue.raw" "$catalogue.sep")
 cat "${catalogueFiles[@]}" >/dev/null
 
-# Every round runs each command of a set once, in turn, so that a slow spell of the machine falls
-# on every figure of the set alike; each time is the best of its command's runs. The catalogue
-# list takes five times the memory of the others, so its pair runs in rounds of its own.
-declare -A best
+# Every round runs each command of a set once, in turn, so that the two times of a ratio taken
+# in one round see the machine in the same state. A ratio is the median, over the rounds, of its
+# two times' ratio in each round, and a time shown is the median of its command's runs: one lucky
+# or slow run moves neither. The catalogue list takes five times the memory of the others, so its
+# pair runs in rounds of its own.
+declare -A times
 timeRounds() {
-  local names=() commands=() t k
+  local names=() commands=() k r
   while [ $# -gt 0 ]; do
     names+=("$1")
     commands+=("$2")
     shift 2
   done
-  for _ in $(seq "$runs"); do
+  for r in $(seq "$runs"); do
     for k in "${!names[@]}"; do
-      t=$(timeOnce ${commands[$k]})
-      if [ -z "${best[${names[$k]}]:-}" ] || [ "$t" -lt "${best[${names[$k]}]}" ]; then best[${names[$k]}]=$t; fi
+      times[${names[$k]},$r]=$(timeOnce ${commands[$k]})
     done
   done
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The median time of a command, in seconds.
+seconds() {
+  local r
+  for r in $(seq "$runs"); do echo "${times[$1,$r]}"; done | median | awk '{ printf "%.4f", $1 / 1e6 }'
+}
+# The median over the rounds of the ratio of two commands' times.
+pairedRatio() {
+  local r
+  for r in $(seq "$runs"); do
+    awk -v a="${times[$1,$r]}" -v b="${times[$2,$r]}" 'BEGIN { printf "%.6f\n", a / b }'
+  done | median | awk '{ printf "%.2f", $1 }'
 }
 timeRounds list "list $(batchFor large list)" cat "cat ${files[*]}" half "list $(batchFor half list)" \
   info "list $(batchFor large info)" infoSmall "list $(batchFor small info)"
 timeRounds catalogue "list $(batchFor catalogue list)" catalogueCat "cat ${catalogueFiles[*]}"
-seconds() { awk -v t="${best[$1]}" 'BEGIN { printf "%.4f", t / 1e6 }'; }
 tList=$(seconds list)
 tCat=$(seconds cat)
 tListHalf=$(seconds half)
@@ -98,11 +110,11 @@ tCatalogueCat=$(seconds catalogueCat)
 peakKiB=$(/usr/bin/time -f %M "$build/pellim" --batch "$(batchFor large list)" 2>&1 >/dev/null | tail -1)
 inputBytes=$(stat -c %s "${files[@]}" | awk '{ s += $1 } END { print s }')
 
-rList=$(ratio "$tList" "$tCat")
-rInfo=$(ratio "$tInfo" "$tInfoSmall")
+rList=$(pairedRatio list cat)
+rInfo=$(pairedRatio info infoSmall)
 rMemory=$(ratio "$((peakKiB * 1024))" "$inputBytes")
-rGrowth=$(ratio "$tList" "$tListHalf")
-rCatalogue=$(ratio "$tCatalogue" "$tCatalogueCat")
+rGrowth=$(pairedRatio list half)
+rCatalogue=$(pairedRatio catalogue catalogueCat)
 
 echo "large level: 100,000 instances, $((inputBytes / 1024 / 1024)) MiB in its three files; $instances TXMP lines listed"
 printf "%-16s %10s s / %10s s = %6s   (target <= 3)        %s\n" "list / cat" "$tList" "$tCat" "$rList" "$(verdict "$rList" 0 3)"
