@@ -46,30 +46,30 @@ void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, c
     if (value < 0)
         out += '-';
     uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char digits[20];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    // Separators after which digit from the right: group by group.
+    // The size of group g from the right; 0: no separator from there on.
+    const auto sizeOf = [grouping](size_t g) {
+        const char size = g < grouping.size() ? grouping[g] : grouping.empty() ? 0 : grouping.back();
+        return size > 0 && size != CHAR_MAX ? static_cast<size_t>(size) : size_t{0};
+    };
+    // Written from the right: at most 20 digits and a separator between any two.
     char text[40];
-    size_t length = 0;
+    char* const end = text + sizeof text;
+    char* first = end;
     size_t group = 0;
+    size_t size = sizeOf(group);
     size_t inGroup = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const char size = group < grouping.size() ? grouping[group] : grouping.empty() ? 0 : grouping.back();
-        if (size > 0 && size != CHAR_MAX && inGroup == static_cast<size_t>(size)) {
-            text[length++] = separator;
+    do {
+        if (size != 0 && inGroup == size) {
+            *--first = separator;
             inGroup = 0;
             if (group + 1 < grouping.size())
-                ++group;
+                size = sizeOf(++group);
         }
-        text[length++] = digits[i];
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
         ++inGroup;
-    }
-    std::reverse(text, text + length);
-    out.append(text, length);
+    } while (magnitude != 0);
+    out.append(first, static_cast<size_t>(end - first));
 }
 
 // Asks the processor for the parts of an instance that the filter and the instance line read.
