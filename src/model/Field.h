@@ -151,6 +151,7 @@ protected:
         shape_->retain();
         setDeclarationRank(kUnranked);
     }
+    // A move shares the shape as a copy does: the field moved from keeps its own reference.
     Field(Field&& other) noexcept : Field(static_cast<const Field&>(other)) {}
     Field& operator=(const Field& other)
     {

@@ -2,7 +2,6 @@
 
 #include "support/BlockPool.h"
 
-#include <functional>
 #include <new>
 #include <unordered_map>
 #include <utility>
