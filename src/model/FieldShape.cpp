@@ -92,7 +92,7 @@ FieldShape* FieldShape::Make(FieldName&& name, const int32_t* orderPattern, int3
     }
     // One shape for the run per key, held by the table; the fields of a record come in runs
     // of the same rows, so a small table of recent keys finds most of them first.
-    static std::array<FieldShape*, 256> recent{};
+    static std::array<FieldShape*, 16384> recent{};
     const SharedKey key{name.identity(), orderPattern, orderShift, visible, exported};
     FieldShape*& slot = recent[(SharedKeyHash()(key) >> 8) % recent.size()];
     if (!slot || !(SharedKey{slot->name_.identity(), slot->orderPattern_, slot->orderShift_, slot->visible_,
