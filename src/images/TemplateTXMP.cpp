@@ -68,15 +68,6 @@ constexpr auto kRawOffset = FieldNamed<FieldOffset>(kMainRows, "pixel data offse
 constexpr auto kSepOffset = FieldNamed<FieldOffset>(kMainRows, "pixel data offset (sep)");
 constexpr auto kPixelData = FieldNamed<FieldDataBlob>(kAuxRows, "pixel data");
 
-// Every texture makes this field alike: copies of one original share its shape without looking
-// it up.
-const FieldDataSpan& OriginalPaletteData()
-{
-    static const auto* field =
-        new FieldDataSpan("palette data (PS2)", -1, Visibility::Shown, Export::Value, ByteView{}, ByteView{});
-    return *field;
-}
-
 } // namespace
 
 TemplateTXMP::TemplateTXMP(std::string instanceName_, int formatVersion_)
@@ -91,7 +82,7 @@ TemplateTXMP::TemplateTXMP(std::string instanceName_, int formatVersion_)
       rawOffset(store_.latest().get(kRawOffset)),
       sepOffset(store_.latest().get(kSepOffset)),
       pixelData(store_.build(kAuxRows, &auxFields).get(kPixelData)),
-      paletteData(OriginalPaletteData())
+      paletteData("palette data (PS2)", -1, Visibility::Shown, Export::Value, ByteView{}, ByteView{})
 {
     hasLinks = true;
     hasRawData = true;

@@ -8,14 +8,14 @@
 template <typename T>
 class FieldMapped : public FieldT<T> {
 public:
-    FieldMapped(FieldName&& name, int32_t order, Visibility visibility, Export exported, T value, T defaultValue,
+    FieldMapped(FieldName name, int32_t order, Visibility visibility, Export exported, T value, T defaultValue,
                 const IdValueMap* values, const IdNameMap* names)
         : FieldT<T>(std::move(name), order, visibility, exported, value, defaultValue),
           values_(values),
           names_(names)
     {
     }
-    FieldMapped(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, T value,
+    FieldMapped(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, T value,
                 T defaultValue, const IdValueMap* values, const IdNameMap* names)
         : FieldT<T>(std::move(name), orders, visibility, exported, value, defaultValue),
           values_(values),

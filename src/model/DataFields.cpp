@@ -38,14 +38,14 @@ std::string HexBytes(ByteView bytes, size_t shown, std::string_view separator)
 }
 }
 
-FieldString::FieldString(FieldName&& name, int32_t order, Visibility visibility, Export exported, std::string value,
+FieldString::FieldString(FieldName name, int32_t order, Visibility visibility, Export exported, std::string value,
                          std::string defaultValue, uint32_t fixedLength)
     : FieldT(std::move(name), order, visibility, exported, std::move(value), std::move(defaultValue)),
       fixedLength_(fixedLength)
 {
 }
 
-FieldString::FieldString(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported,
+FieldString::FieldString(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported,
                          std::string value, std::string defaultValue, uint32_t fixedLength)
     : FieldT(std::move(name), orders, visibility, exported, std::move(value), std::move(defaultValue)),
       fixedLength_(fixedLength)
@@ -60,7 +60,7 @@ uint32_t FieldString::byteSize() const
 std::string FieldDataSpan::toString() const { return txt::format("{} bytes of data", byteSize()); }
 uint32_t FieldDataSpan::byteSize() const { return ClampedLength(value().size()); }
 
-FieldDataBlob::FieldDataBlob(FieldName&& name, int32_t order, Visibility visibility, Export exported, ByteArray value,
+FieldDataBlob::FieldDataBlob(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,
                              ByteArray defaultValue, uint32_t reservedSize)
     : FieldT(std::move(name), order, visibility, exported, std::move(value), std::move(defaultValue)),
       reservedSize_(CappedSize(reservedSize, kMaxReservedSize, "FieldDataBlob::FieldDataBlob(..., int order)"))
@@ -68,7 +68,7 @@ FieldDataBlob::FieldDataBlob(FieldName&& name, int32_t order, Visibility visibil
     this->value().resize(reservedSize_, 0);
 }
 
-FieldDataBlob::FieldDataBlob(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported,
+FieldDataBlob::FieldDataBlob(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported,
                              ByteArray value, ByteArray defaultValue, uint32_t reservedSize)
     : FieldT(std::move(name), orders, visibility, exported, std::move(value), std::move(defaultValue)),
       reservedSize_(CappedSize(reservedSize, kMaxReservedSize, "FieldDataBlob::FieldDataBlob(..., array<> orders)"))
@@ -180,7 +180,7 @@ std::optional<BlobBytes> FieldDataBlob::firstBytes(size_t count) const
     return BlobBytes(std::move(copy), count);
 }
 
-FieldPadding::FieldPadding(FieldName&& name, int32_t order, Visibility visibility, Export exported, ByteArray value,
+FieldPadding::FieldPadding(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,
                            ByteArray defaultValue, uint32_t fixedSize)
     : FieldT(std::move(name), order, visibility, exported, std::move(value), std::move(defaultValue)),
       fixedSize_(CappedSize(fixedSize, kMaxFixedSize, "FieldPadding::FieldPadding(..., int order)"))
@@ -188,7 +188,7 @@ FieldPadding::FieldPadding(FieldName&& name, int32_t order, Visibility visibilit
     this->value().resize(fixedSize_, 0);
 }
 
-FieldPadding::FieldPadding(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported,
+FieldPadding::FieldPadding(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported,
                            ByteArray value, ByteArray defaultValue, uint32_t fixedSize)
     : FieldT(std::move(name), orders, visibility, exported, std::move(value), std::move(defaultValue)),
       fixedSize_(CappedSize(fixedSize, kMaxFixedSize, "FieldPadding::FieldPadding(..., array<> orders)"))

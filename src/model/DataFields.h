@@ -13,9 +13,9 @@
 // one class of the text kind.
 class FieldString final : public FieldT<std::string> {
 public:
-    FieldString(FieldName&& name, int32_t order, Visibility visibility, Export exported, std::string value,
+    FieldString(FieldName name, int32_t order, Visibility visibility, Export exported, std::string value,
                 std::string defaultValue, uint32_t fixedLength);
-    FieldString(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, std::string value,
+    FieldString(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, std::string value,
                 std::string defaultValue, uint32_t fixedLength);
 
     std::string toString() const override { return value(); }
@@ -64,9 +64,9 @@ class FieldDataBlob final : public FieldT<ByteArray> {
 public:
     static constexpr uint32_t kMaxReservedSize = 10000000;
 
-    FieldDataBlob(FieldName&& name, int32_t order, Visibility visible, Export exported, ByteArray value,
+    FieldDataBlob(FieldName name, int32_t order, Visibility visible, Export exported, ByteArray value,
                   ByteArray defaultValue, uint32_t reservedSize);
-    FieldDataBlob(FieldName&& name, const FieldOrders& orders, Visibility visible, Export exported, ByteArray value,
+    FieldDataBlob(FieldName name, const FieldOrders& orders, Visibility visible, Export exported, ByteArray value,
                   ByteArray defaultValue, uint32_t reservedSize);
 
     std::string toString() const override;
@@ -123,9 +123,9 @@ class FieldPadding : public FieldT<ByteArray> {
 public:
     static constexpr uint32_t kMaxFixedSize = 1000;
 
-    FieldPadding(FieldName&& name, int32_t order, Visibility visibility, Export exported, ByteArray value,
+    FieldPadding(FieldName name, int32_t order, Visibility visibility, Export exported, ByteArray value,
                  ByteArray defaultValue, uint32_t fixedSize);
-    FieldPadding(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, ByteArray value,
+    FieldPadding(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, ByteArray value,
                  ByteArray defaultValue, uint32_t fixedSize);
 
     std::string toString() const override;

@@ -34,36 +34,32 @@ const int32_t* SharedPattern(const FieldOrders& pattern)
 
 } // namespace
 
-Field::Field(FieldName&& name, int32_t order, Visibility visibility, Export exported)
-    : shape_(FieldShape::Make(std::move(name), kSameInEveryVariant.data(), order, visibility == Visibility::Shown,
-                              exported == Export::Value))
+Field::Field(FieldName name, int32_t order, Visibility visibility, Export exported)
+    : orderPattern_(kSameInEveryVariant.data()),
+      name_(std::move(name)),
+      orderShift_(order),
+      visible_(visibility == Visibility::Shown),
+      exported_(exported == Export::Value)
 {
 }
 
-namespace {
-
-// The shift is the lowest order of a variant that has the field; the pattern keeps the rest,
-// and the absent variants' entries as they are.
-FieldShape* ShapeOf(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported)
+Field::Field(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported)
+    : name_(std::move(name)),
+      visible_(visibility == Visibility::Shown),
+      exported_(exported == Export::Value)
 {
+    // The shift is the lowest order of a variant that has the field; the pattern keeps the
+    // rest, and the absent variants' entries as they are.
     int32_t shift = -1;
     for (const int32_t order : orders)
         if (order >= 0 && (shift < 0 || order < shift))
             shift = order;
-    shift = shift < 0 ? 0 : shift;
+    orderShift_ = shift < 0 ? 0 : shift;
     FieldOrders pattern = orders;
     for (int32_t& order : pattern)
         if (order >= 0)
-            order -= shift;
-    return FieldShape::Make(std::move(name), SharedPattern(pattern), shift, visibility == Visibility::Shown,
-                            exported == Export::Value);
-}
-
-} // namespace
-
-Field::Field(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported)
-    : shape_(ShapeOf(std::move(name), orders, visibility, exported))
-{
+            order -= orderShift_;
+    orderPattern_ = SharedPattern(pattern);
 }
 
 bool Field::matchesFilter(std::string_view filter) const
@@ -84,9 +80,7 @@ bool Field::matchesFilter(std::string_view filter) const
 
 void Field::setOffset(int32_t offset)
 {
-    bool same = shape_->offset(kUnidentified) == offset;
-    for (int32_t v = 0; v < kVariantCount; ++v)
-        same = same && shape_->offset(v) == offset;
-    if (!same)
-        change(FieldShape::Slot::AllOffsets, offset);
+    offsets_.fill(offset);
+    unknownVariantOffset_ = offset;
 }
+

@@ -1,10 +1,8 @@
 // One typed value of a record: its display name, its position and byte offset in each of the
-// five variants, the flags that govern listing and export, and a value with its default. All
-// but the value and the default lie in a shape that the fields of one row share.
+// five variants, the flags that govern listing and export, and a value with its default.
 #pragma once
 
 #include "model/FieldName.h"
-#include "model/FieldShape.h"
 #include "model/Variant.h"
 #include "support/BlockPool.h"
 #include "support/IdMaps.h"
@@ -48,9 +46,9 @@ using InstanceNameLookup = std::function<std::string(uint32_t index)>;
 
 class Field {
 public:
-    Field(FieldName&& name, int32_t order, Visibility visibility, Export exported);
-    Field(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported);
-    virtual ~Field() { shape_->release(); }
+    Field(FieldName name, int32_t order, Visibility visibility, Export exported);
+    Field(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported);
+    virtual ~Field() = default;
 
     // The value and the default, each of the alternative the class fixes.
     virtual FieldValueRef valueVariant() = 0;
@@ -75,103 +73,96 @@ public:
     // class. Cheaper than a type test, which compares type names.
     virtual FieldDataBlob* asDataBlob() { return nullptr; }
 
-    std::string_view name() const { return shape_->name(); }
-    size_t nameHeapBytes() const { return shape_->nameHeapBytes(); }
-    // The bytes of the field's shape when the field has one of its own (a name made at run
-    // time, or a layout of its own); 0 when it shares one.
-    size_t ownShapeBytes() const { return shape_->isOwn() ? sizeof(FieldShape) : 0; }
+    std::string_view name() const { return name_.view(); }
+    size_t nameHeapBytes() const { return name_.heapBytes(); }
     // The offset of the current variant; a variant outside 0 to 4 gets a slot of its own, so a
     // field of an unidentified file never reaches outside the five.
-    int32_t currentOffset() const { return shape_->offset(shape_->formatVersion()); }
-    void setCurrentOffset(int32_t offset)
+    int32_t& currentOffset()
     {
-        const int32_t variant = shape_->formatVersion();
-        if (offset != currentOffset())
-            change(FieldShape::IsVariant(variant) ? static_cast<FieldShape::Slot>(variant)
-                                                  : FieldShape::Slot::UnknownOffset,
-                   offset);
+        return IsFieldVariant(formatVersion_) ? offsets_[static_cast<size_t>(formatVersion_)] : unknownVariantOffset_;
     }
-    int32_t offsetFor(int32_t variant) const { return FieldShape::IsVariant(variant) ? shape_->offset(variant) : -1; }
+    int32_t offsetFor(int32_t variant) const
+    {
+        return IsFieldVariant(variant) ? offsets_[static_cast<size_t>(variant)] : -1;
+    }
     int32_t orderFor(int32_t variant) const
     {
-        if (!FieldShape::IsVariant(variant))
+        if (!IsFieldVariant(variant))
             return -1;
-        const int32_t order = shape_->orderPattern()[static_cast<size_t>(variant)];
-        return order < 0 ? order : order + shape_->orderShift();
+        const int32_t order = orderPattern_[static_cast<size_t>(variant)];
+        return order < 0 ? order : order + orderShift_;
     }
-    // Every variant's offset, and the slot of any other variant, becomes the offset.
     void setOffset(int32_t offset);
-    // The first variant set is also the field's source variant.
     void setFormatVersion(int32_t variant)
     {
-        if (variant != getFormatVersion() || (getSourceFormatVersion() == kUnidentified && variant != kUnidentified))
-            change(FieldShape::Slot::Variant, variant);
+        formatVersion_ = static_cast<int8_t>(variant);
+        if (sourceFormatVersion_ == kUnidentified)
+            sourceFormatVersion_ = formatVersion_;
     }
-    // What a layout does to each field: the variant becomes the current one, and its offset the
-    // one given (-1: absent).
-    void place(int32_t variant, int32_t offset)
-    {
-        if (!FieldShape::IsVariant(variant)) {
-            setFormatVersion(variant);
-            setCurrentOffset(offset);
-        } else if (variant != getFormatVersion() || getSourceFormatVersion() == kUnidentified
-                   || offset != shape_->offset(variant)) {
-            change(FieldShape::PlacedIn(variant), offset);
-        }
-    }
-    int32_t getSourceFormatVersion() const { return shape_->sourceFormatVersion(); }
-    int32_t getFormatVersion() const { return shape_->formatVersion(); }
-    bool visibleFlag() const { return shape_->visible(); }
-    bool exportedFlag() const { return shape_->exported(); }
-    void setVisible(bool visible)
-    {
-        if (visible != visibleFlag())
-            change(FieldShape::Slot::Visible, visible);
-    }
-    void setExported(bool exported)
-    {
-        if (exported != exportedFlag())
-            change(FieldShape::Slot::Exported, exported);
-    }
+    int32_t getSourceFormatVersion() const { return sourceFormatVersion_; }
+    int32_t getFormatVersion() const { return formatVersion_; }
+    bool& visibleFlag() { return visible_; }
+    bool& exportedFlag() { return exported_; }
+    bool visibleFlag() const { return visible_; }
+    bool exportedFlag() const { return exported_; }
     // The field's place in the declaration order of its list, kept by the layout once a layout
     // has moved a field of the list (FieldDeclarationOrder); kUnranked until then.
-    static constexpr uint32_t kUnranked = FieldShape::kUnranked;
-    uint32_t declarationRank() const { return shape_->declarationRank(); }
-    void setDeclarationRank(uint32_t rank)
-    {
-        if (rank != declarationRank())
-            change(FieldShape::Slot::Rank, static_cast<int32_t>(rank));
-    }
+    static constexpr uint32_t kUnranked = UINT32_MAX;
+    uint32_t& declarationRank() { return declarationRank_; }
 
 protected:
     // A copy is a new field of whatever list it joins: it has no declaration rank of its own
     // yet, and one assigned to keeps its own.
-    Field(const Field& other) : shape_(other.shape_)
-    {
-        shape_->retain();
-        setDeclarationRank(kUnranked);
-    }
-    // A move shares the shape as a copy does: the field moved from keeps its own reference.
-    Field(Field&& other) noexcept : Field(static_cast<const Field&>(other)) {}
+    Field(const Field& other) : name_(other.name_) { copyLayout(other); }
+    Field(Field&& other) noexcept : name_(std::move(other.name_)) { copyLayout(other); }
     Field& operator=(const Field& other)
     {
-        const uint32_t rank = declarationRank();
-        other.shape_->retain();
-        shape_->release();
-        shape_ = other.shape_;
-        setDeclarationRank(rank);
+        name_ = other.name_;
+        copyLayout(other);
         return *this;
     }
-    Field& operator=(Field&& other) noexcept { return *this = static_cast<const Field&>(other); }
+    Field& operator=(Field&& other) noexcept
+    {
+        name_ = std::move(other.name_);
+        copyLayout(other);
+        return *this;
+    }
 
 private:
-    void change(FieldShape::Slot slot, int32_t value) { shape_ = shape_->with(slot, value); }
+    // Everything but the name and the declaration rank.
+    void copyLayout(const Field& other)
+    {
+        orderPattern_ = other.orderPattern_;
+        orderShift_ = other.orderShift_;
+        offsets_ = other.offsets_;
+        unknownVariantOffset_ = other.unknownVariantOffset_;
+        sourceFormatVersion_ = other.sourceFormatVersion_;
+        formatVersion_ = other.formatVersion_;
+        visible_ = other.visible_;
+        exported_ = other.exported_;
+    }
 
-    // Everything but the value, shared with the fields of the same row in other instances.
-    FieldShape* shape_;
+    // The five variants index the orders and offsets; any other number gets no slot.
+    static bool IsFieldVariant(int32_t variant) { return variant >= kWinA6 && variant < kVariantCount; }
+
+    // The orders are a pattern that lives for the run and a shift: where the pattern's entry is
+    // not negative, the order is the entry plus the shift. The fields of every record of a
+    // repeated part, and of every instance, share a few patterns. The members are placed so that
+    // a field takes 64 bytes.
+    const int32_t* orderPattern_;
+    FieldName name_;
+    int32_t orderShift_;
+    uint32_t declarationRank_ = kUnranked;
+    FieldOrders offsets_{-1, -1, -1, -1, -1};
+    int32_t unknownVariantOffset_ = -1;
+    // Variants are small numbers.
+    int8_t sourceFormatVersion_ = kUnidentified;
+    int8_t formatVersion_ = kPC10;
+    bool visible_;
+    bool exported_;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(Field) == 16, "a file holds many fields: each stays at two words");
+static_assert(sizeof(void*) != 8 || sizeof(Field) == 64, "a file holds many fields: each stays at 64 bytes");
 
 // A template's list of fields in record order: its storage comes from the pool the template
 // itself comes from.

@@ -25,11 +25,9 @@ void FieldDeclarationOrder::ranksOf(std::span<Field* const> fields, std::span<ui
             ranks[i] = i;
             continue;
         }
-        uint32_t rank = fields[i]->declarationRank();
-        if (rank == Field::kUnranked) {
+        uint32_t& rank = fields[i]->declarationRank();
+        if (rank == Field::kUnranked)
             rank = nextRank_++;
-            fields[i]->setDeclarationRank(rank);
-        }
         ranks[i] = rank;
     }
 }
@@ -44,7 +42,7 @@ void FieldDeclarationOrder::keep(std::span<Field* const> fields, std::span<const
         nextRank_ = static_cast<uint32_t>(fields.size());
     }
     for (size_t i = 0; i < fields.size(); ++i)
-        fields[i]->setDeclarationRank(static_cast<uint32_t>(ranks[i]));
+        fields[i]->declarationRank() = static_cast<uint32_t>(ranks[i]);
 }
 
 namespace {
@@ -55,11 +53,12 @@ uint32_t PlaceInOrder(std::span<Field* const> fields, int format)
 {
     uint64_t sum = 0;
     for (Field* field : fields) {
+        field->setFormatVersion(format);
         if (field->orderFor(format) < 0) {
-            field->place(format, -1);
+            field->currentOffset() = -1;
             continue;
         }
-        field->place(format, static_cast<int32_t>(sum));
+        field->currentOffset() = static_cast<int32_t>(sum);
         sum += field->byteSize();
     }
     return static_cast<uint32_t>(sum);
@@ -79,9 +78,10 @@ bool PlaceInListOrder(std::span<Field*> fields, int format, FieldDeclarationOrde
     bool absentSeen = false;
     bool moved = false;
     for (Field* field : fields) {
+        field->setFormatVersion(format);
         const int32_t order = field->orderFor(format);
         if (order < 0) {
-            field->place(format, -1);
+            field->currentOffset() = -1;
             absentSeen = true;
             continue;
         }
@@ -89,7 +89,7 @@ bool PlaceInListOrder(std::span<Field*> fields, int format, FieldDeclarationOrde
             return false;
         previous = order;
         moved = moved || absentSeen;
-        field->place(format, static_cast<int32_t>(sum));
+        field->currentOffset() = static_cast<int32_t>(sum);
         sum += field->byteSize();
     }
     size = static_cast<uint32_t>(sum);

@@ -3,14 +3,14 @@
 #include "model/FieldFilter.h"
 #include "support/Format.h"
 
-FieldLink::FieldLink(FieldName&& name, int32_t order, Visibility visibility, Export exported, uint32_t value,
+FieldLink::FieldLink(FieldName name, int32_t order, Visibility visibility, Export exported, uint32_t value,
                      uint32_t defaultValue, uint32_t exportValue)
     : FieldT(std::move(name), order, visibility, exported, value, defaultValue),
       exportValue_(exportValue)
 {
 }
 
-FieldLink::FieldLink(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
+FieldLink::FieldLink(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
                      uint32_t defaultValue, uint32_t exportValue)
     : FieldT(std::move(name), orders, visibility, exported, value, defaultValue),
       exportValue_(exportValue)

@@ -7,9 +7,9 @@
 
 class FieldLink : public FieldT<uint32_t> {
 public:
-    FieldLink(FieldName&& name, int32_t order, Visibility visibility, Export exported, uint32_t value,
+    FieldLink(FieldName name, int32_t order, Visibility visibility, Export exported, uint32_t value,
               uint32_t defaultValue, uint32_t exportValue);
-    FieldLink(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
+    FieldLink(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
               uint32_t defaultValue, uint32_t exportValue);
 
     std::string toString() const override;

@@ -60,21 +60,6 @@ public:
     operator std::string_view() const { return view(); }
     // The bytes of the text that the name keeps on the heap: 0 for a literal or a short name.
     size_t heapBytes() const { return storage() == Storage::Heap ? size() : 0; }
-    bool needsNoHeap() const { return storage() != Storage::Heap; }
-
-    // What tells a literal or a short name apart from another: its eight bytes (a literal's
-    // address, or the short text) and its size and kind.
-    struct Identity {
-        uint64_t bytes;
-        uint32_t sizeAndKind;
-        bool operator==(const Identity&) const = default;
-    };
-    Identity identity() const
-    {
-        uint64_t bytes = 0;
-        std::memcpy(&bytes, bytes_, sizeof bytes);
-        return {bytes, sizeAndStorage_};
-    }
 
 private:
     enum class Storage : uint32_t { Literal, Inline, Heap };
@@ -106,8 +91,6 @@ private:
     {
         text = text.substr(0, kSizeMask);
         if (text.size() <= kInlineSize) {
-            // The bytes past the text are zero, so that the eight bytes tell the name apart.
-            std::memset(bytes_, 0, kInlineSize);
             std::memcpy(bytes_, text.data(), text.size());
             setSize(text.size(), Storage::Inline);
         } else {

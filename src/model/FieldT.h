@@ -11,13 +11,13 @@
 template <typename T>
 class FieldT : public Field {
 public:
-    FieldT(FieldName&& name, int32_t order, Visibility visibility, Export exported, T value, T defaultValue)
+    FieldT(FieldName name, int32_t order, Visibility visibility, Export exported, T value, T defaultValue)
         : Field(std::move(name), order, visibility, exported),
           value_(std::move(value)),
           default_(std::move(defaultValue))
     {
     }
-    FieldT(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, T value, T defaultValue)
+    FieldT(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, T value, T defaultValue)
         : Field(std::move(name), orders, visibility, exported),
           value_(std::move(value)),
           default_(std::move(defaultValue))

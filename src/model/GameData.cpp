@@ -154,8 +154,8 @@ bool GameData::identifyFile()
         if (s.suffix == extension_)
             fileKind_ = s.fileKind;
     if (fileKind_ == kInstanceFile) {
-        auxDataBlockOffset.setVisible(true);
-        auxDataBlockSize.setVisible(true);
+        auxDataBlockOffset.visibleFlag() = true;
+        auxDataBlockSize.visibleFlag() = true;
     }
 
     for (int32_t variant = kWinA6; variant < kVariantCount; ++variant)
@@ -177,8 +177,8 @@ bool GameData::identifyFile()
         packingVersion.setMemoryOrder(true);
         if (packingVersion.toString() == "VR34") {
             creator_ = kThisProgram;
-            highestDataVersion.setVisible(true);
-            highestContentVersion.setVisible(true);
+            highestDataVersion.visibleFlag() = true;
+            highestContentVersion.visibleFlag() = true;
         }
     } else if (extension_ == "onix") {
         creator_ = kThisProgram;

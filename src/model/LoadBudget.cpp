@@ -61,9 +61,8 @@ uint64_t ValueHeapBytes(FieldValueConstRef value)
 
 } // namespace
 
-// A name made at run time ("rotation left thigh [12] interval") takes a heap block of 48 bytes,
-// and its field a shape of its own.
-const uint64_t LoadBudget::kNewFieldBytes = kLargestField + sizeof(FieldShape) + 48 + kListEntryBytes;
+// A name made at run time ("rotation left thigh [12] interval") takes a heap block of 48 bytes.
+const uint64_t LoadBudget::kNewFieldBytes = kLargestField + 48 + kListEntryBytes;
 
 LoadBudget::LoadBudget(uint64_t inputBytes)
     : limit_(SaturatingAdd(inputBytes > kMax / kBytesMultiple ? kMax : inputBytes * kBytesMultiple, kAllowance))
@@ -95,7 +94,6 @@ uint64_t LoadBudget::FieldBytes(const Field& field)
     uint64_t bytes = kind < kKindCount ? kObjectBytes[kind] : kLargestField;
     if (field.nameHeapBytes() != 0)
         bytes += AllocationBytes(field.nameHeapBytes());
-    bytes += field.ownShapeBytes();
     // Only texts and runs of bytes keep their values on the heap.
     if (fieldKind != FieldKind::String && fieldKind != FieldKind::Data)
         return bytes;

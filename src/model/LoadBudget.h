@@ -12,14 +12,14 @@ class Template;
 
 class LoadBudget {
 public:
-    // Fields take from 24 to a hundred bytes or so each, and a dense record makes one of every
-    // byte or two (a keyframe of seven bytes becomes four fields); a level also
+    // Fields take a hundred bytes or so each, and a dense record makes one of every byte or two
+    // (a keyframe of seven bytes becomes four fields, about 80 times its bytes); a level also
     // holds textures and sounds, which take their own size. The multiple leaves real levels far
     // inside the budget.
     static constexpr uint64_t kBytesMultiple = 128;
     static constexpr uint64_t kAllowance = uint64_t{64} << 20;
     // What a template asks for each field that it is about to make: the largest field object,
-    // a name on the heap, a shape of its own and its places in the field lists. Texts and bytes are asked for apart.
+    // a name on the heap and its places in the field lists. Texts and bytes are asked for apart.
     static const uint64_t kNewFieldBytes;
 
     // Without input bytes there is no limit (a template read outside a load).
@@ -47,8 +47,7 @@ public:
         const uint64_t block = (size + header + granule - 1) / granule * granule;
         return block < smallest ? smallest : block;
     }
-    // What a field takes: its object, its shape when it has one of its own, and the heap memory
-    // of its name, value and default.
+    // What a field takes: its object and the heap memory of its name, value and default.
     static uint64_t FieldBytes(const Field& field);
     // What a template takes: its object, texts, field lists and listed fields.
     static uint64_t TemplateBytes(const Template& instance);

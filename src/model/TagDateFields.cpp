@@ -3,14 +3,14 @@
 #include "model/FieldFilter.h"
 #include "support/ValueTexts.h"
 
-FieldTag::FieldTag(FieldName&& name, int32_t order, Visibility visibility, Export exported, uint32_t value,
+FieldTag::FieldTag(FieldName name, int32_t order, Visibility visibility, Export exported, uint32_t value,
                    uint32_t defaultValue, bool memoryOrder)
     : FieldT(std::move(name), order, visibility, exported, value, defaultValue),
       memoryOrder_(memoryOrder)
 {
 }
 
-FieldTag::FieldTag(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
+FieldTag::FieldTag(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
                    uint32_t defaultValue, bool memoryOrder)
     : FieldT(std::move(name), orders, visibility, exported, value, defaultValue),
       memoryOrder_(memoryOrder)

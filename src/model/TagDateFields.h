@@ -7,9 +7,9 @@
 // byte up, the order of the bytes in the file; otherwise from the most significant byte down.
 class FieldTag : public FieldT<uint32_t> {
 public:
-    FieldTag(FieldName&& name, int32_t order, Visibility visibility, Export exported, uint32_t value,
+    FieldTag(FieldName name, int32_t order, Visibility visibility, Export exported, uint32_t value,
              uint32_t defaultValue, bool memoryOrder);
-    FieldTag(FieldName&& name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
+    FieldTag(FieldName name, const FieldOrders& orders, Visibility visibility, Export exported, uint32_t value,
              uint32_t defaultValue, bool memoryOrder);
 
     std::string toString() const override;

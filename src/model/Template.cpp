@@ -42,31 +42,13 @@ void Template::operator delete(void* pointer, size_t size) noexcept
     SharedBlockPool().deallocate(pointer, size);
 }
 
-namespace {
-
-// Every template makes these two fields alike: copies of one original share its shape without
-// looking it up.
-const FieldU32& OriginalIndex()
-{
-    static const auto* field = new FieldU32("index", 0, Visibility::Shown, Export::Value, 0u, 0u);
-    return *field;
-}
-
-const FieldU32& OriginalLevel()
-{
-    static const auto* field = new FieldU32("level", 1, Visibility::Shown, Export::Value, 0u, 0u);
-    return *field;
-}
-
-} // namespace
-
 Template::Template(std::string tagPath_, std::string instanceName_, int formatVersion_, size_t mainFieldCount)
     : tagPath(std::move(tagPath_)),
       instanceName(std::move(instanceName_)),
       formatVersion(formatVersion_),
       targetFormatVersion(formatVersion_),
-      index(OriginalIndex()),
-      level(OriginalLevel())
+      index("index", 0, Visibility::Shown, Export::Value, 0u, 0u),
+      level("level", 1, Visibility::Shown, Export::Value, 0u, 0u)
 {
     // By default room for a few more fields (the catch-all adds one) in the first allocation.
     mainFields.reserve(std::max<size_t>(mainFieldCount, 2));

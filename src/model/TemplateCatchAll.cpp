@@ -7,20 +7,11 @@ namespace {
 
 constexpr size_t instanceHeaderSize = 8;
 
-// Every catch-all makes this field alike: copies of one original share its shape without
-// looking it up.
-const FieldDataBlob& OriginalDataBlob()
-{
-    static const auto* field = new FieldDataBlob("data blob", 2, Visibility::Shown, Export::Value, ByteArray{},
-                                                 ByteArray{}, 0);
-    return *field;
-}
-
 } // namespace
 
 TemplateCatchAll::TemplateCatchAll(std::string tagPath_, std::string instanceName_, int formatVersion_)
     : Template(std::move(tagPath_), std::move(instanceName_), formatVersion_),
-      dataBlob(OriginalDataBlob())
+      dataBlob("data blob", 2, Visibility::Shown, Export::Value, ByteArray{}, ByteArray{}, 0)
 {
     mainFields.push_back(&dataBlob);
 }

@@ -457,7 +457,7 @@ FieldBlock& TemplateTRAM::makeKeyframedRotations(int32_t firstOrder, const std::
     FieldBlock& fields = rotationStore_.build(std::span<const RecordPart>(parts), &auxFields);
     rotations_ = &fields;
     auto& header = static_cast<FieldDataBlob&>(fields[0]);
-    header.setVisible(false);
+    header.visibleFlag() = false;
     header.setReservedSize(static_cast<uint32_t>(2 * boneCount));
     rawParts.emplace_back(&rawOffset(Rotation), &header);
     return fields;

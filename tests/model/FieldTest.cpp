@@ -32,7 +32,7 @@ TEST(Field, OrdersOffsetsAndVariants)
     EXPECT_EQ(perVariant.orderFor(1), -1);
     EXPECT_EQ(perVariant.orderFor(4), 7);
     EXPECT_FALSE(perVariant.visibleFlag());
-    perVariant.setVisible(true);
+    perVariant.visibleFlag() = true;
     EXPECT_TRUE(perVariant.visibleFlag());
 }
 
@@ -40,9 +40,9 @@ TEST(Field, TheFirstLayoutFixesTheSourceVariant)
 {
     FieldU32 field("size", 0, Visibility::Shown, Export::Value, 0, 0);
     field.setFormatVersion(2);
-    field.setCurrentOffset(16);
+    field.currentOffset() = 16;
     field.setFormatVersion(1);
-    field.setCurrentOffset(20);
+    field.currentOffset() = 20;
     EXPECT_EQ(field.getFormatVersion(), 1);
     EXPECT_EQ(field.getSourceFormatVersion(), 2);
     EXPECT_EQ(field.offsetFor(2), 16);
@@ -55,7 +55,7 @@ TEST(Field, TheFirstLayoutFixesTheSourceVariant)
 
     // An unidentified variant has no slot among the five and must not write into one.
     field.setFormatVersion(5);
-    field.setCurrentOffset(99);
+    field.currentOffset() = 99;
     for (int v = 0; v < 5; ++v)
         EXPECT_EQ(field.offsetFor(v), 8);
 }

@@ -78,12 +78,10 @@ TEST(LoadBudget, AFieldCountsItsObjectAndItsHeapMemory)
     const FieldU32 literal("count", 0, Visibility::Shown, Export::Value, 0u, 0u);
     EXPECT_GE(LoadBudget::FieldBytes(literal), sizeof(FieldU32));
 
-    // A name made at run time, too long to live in the field, takes a block of its own, and its
-    // field a shape that no other field shares.
+    // A name made at run time, too long to live in the field, takes a block of its own.
     const std::string longName = "ballistic ammo (drop) [123]";
     const FieldU32 named(longName, 0, Visibility::Shown, Export::Value, 0u, 0u);
-    EXPECT_EQ(LoadBudget::FieldBytes(named),
-              LoadBudget::FieldBytes(literal) + LoadBudget::AllocationBytes(longName.size()) + sizeof(FieldShape));
+    EXPECT_EQ(LoadBudget::FieldBytes(named), LoadBudget::FieldBytes(literal) + LoadBudget::AllocationBytes(longName.size()));
 
     const FieldString empty("character class", 0, Visibility::Shown, Export::Value, "", "", 64);
     const FieldString text("character class", 0, Visibility::Shown, Export::Value, std::string(64, 'a'), "", 64);
