@@ -93,6 +93,8 @@ public:
         return order < 0 ? order : order + orderShift_;
     }
     void setOffset(int32_t offset);
+    // Moves every present order by the delta: the field of a record placed that much further.
+    void shiftOrders(int32_t delta) { orderShift_ += delta; }
     void setFormatVersion(int32_t variant)
     {
         formatVersion_ = static_cast<int8_t>(variant);

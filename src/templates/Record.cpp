@@ -111,8 +111,9 @@ Field* CopyOf(void* at, const Field& field)
     return new (at) F(static_cast<const F&>(field));
 }
 
-// A copy of a field made from a row of the class, placed at `at`.
-Field* Copy(void* at, FieldClass fieldClass, const Field& field)
+// A copy of a field made from a row of the class, placed at `at`. Made for every field of most
+// builds, so kept in the loops that call it.
+[[gnu::always_inline]] inline Field* Copy(void* at, FieldClass fieldClass, const Field& field)
 {
     switch (fieldClass) {
     case FieldClass::U8: return CopyOf<FieldU8>(at, field);
@@ -234,6 +235,42 @@ const std::vector<const char*>& NamesOf(const RepeatedRows& r)
     return entry->names;
 }
 
+// The fields of the first records of a repeated part placed at order 0, made once for the run:
+// every build of the same rows, numbering and stride makes its records alike but for where they
+// start, so a build copies them and moves their orders, which costs a fraction of making each
+// field from its row. The rows may be made at run time, so the entry keeps what its fields were
+// made from to tell them apart from other rows at the same address.
+struct RepeatedOriginals {
+    std::vector<FieldRow> rows;
+    std::vector<std::string> rowNames;
+    std::vector<Field*> fields; // record by record, row by row
+};
+
+struct RepeatedPartKey {
+    NumberedPartKey names;
+    int32_t stride;
+    bool operator==(const RepeatedPartKey&) const = default;
+};
+
+struct RepeatedPartHash {
+    size_t operator()(const RepeatedPartKey& key) const
+    {
+        return NumberedPartHash()(key.names) * 1000003 ^ static_cast<uint32_t>(key.stride);
+    }
+};
+
+bool SameRows(const RepeatedOriginals& entry, std::span<const FieldRow> rows)
+{
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const FieldRow& a = entry.rows[k];
+        const FieldRow& b = rows[k];
+        if (a.fieldClass != b.fieldClass || a.orders != b.orders || a.width != b.width || a.exported != b.exported
+            || a.maps != b.maps || a.visibility != b.visibility || entry.rowNames[k] != b.name)
+            return false;
+    }
+    return true;
+}
+
 FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t record,
                           const std::vector<const char*>* names, size_t k)
 {
@@ -251,6 +288,57 @@ FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t r
         if (order >= 0)
             order += shift;
     return orders;
+}
+
+// The originals of the first `count` records of a repeated part, placed at order 0, row by row;
+// null for a part that starts before order 0 or whose records step back, whose orders a move
+// could not give as its rows do, and once the originals of the run reach their bound.
+const std::vector<Field*>* OriginalsOf(const RecordPart& part)
+{
+    const RepeatedRows& r = part.repeat;
+    if (r.base < 0 || r.stride < 0)
+        return nullptr;
+    // A few entries are kept for each key, as for the names.
+    static auto* entries = new std::unordered_map<RepeatedPartKey, std::vector<RepeatedOriginals>, RepeatedPartHash>;
+    const bool prefixed = r.numbering == Numbering::Joined || r.numbering == Numbering::Spaced;
+    RepeatedPartKey key{{r.rows.data(), r.rows.size(), prefixed ? r.prefix : "", r.first, r.step,
+                         r.numbering == Numbering::Nested ? r.outer : 0, r.numbering},
+                        r.stride};
+    std::vector<RepeatedOriginals>& candidates = (*entries)[std::move(key)];
+    RepeatedOriginals* entry = nullptr;
+    for (RepeatedOriginals& candidate : candidates)
+        if (SameRows(candidate, r.rows))
+            entry = &candidate;
+    if (!entry) {
+        entry = &candidates.emplace_back();
+        entry->rows.assign(r.rows.begin(), r.rows.end());
+        for (const FieldRow& row : r.rows)
+            entry->rowNames.emplace_back(row.name);
+    }
+    const size_t wanted = size_t{r.count} * r.rows.size();
+    if (entry->fields.size() < wanted) {
+        // The originals stay for the run: rows made at run time at ever new addresses, or a
+        // huge array, get no more than a bounded number, and later builds make their fields.
+        constexpr size_t kMostOriginals = size_t{1} << 16;
+        static size_t originalCount = 0;
+        if (wanted - entry->fields.size() > kMostOriginals - originalCount)
+            return nullptr;
+        originalCount += wanted - entry->fields.size();
+        const std::vector<const char*>& names = NamesOf(r);
+        RecordPart atZero = part;
+        atZero.repeat.base = 0;
+        entry->fields.reserve(wanted);
+        for (auto record = static_cast<uint32_t>(entry->fields.size() / std::max<size_t>(r.rows.size(), 1));
+             entry->fields.size() < wanted; ++record)
+            for (size_t k = 0; k < r.rows.size(); ++k) {
+                const FieldRow& row = r.rows[k];
+                // Never destroyed, as the names they refer to.
+                void* at = ::operator new(SizeOf(row.fieldClass));
+                entry->fields.push_back(
+                    Make(at, row, RecordFieldName(atZero, row, record, &names, k), RecordOrders(atZero, row, record)));
+            }
+    }
+    return &entry->fields;
 }
 
 } // namespace
@@ -411,12 +499,18 @@ FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list,
 
     std::byte* at = memory + FieldBlock::kHeaderBytes + FieldAligned(count * sizeof(Field*));
     for (const RecordPart& part : parts) {
-        const std::vector<const char*>* names = part.repeated ? &NamesOf(part.repeat) : nullptr;
+        const std::vector<Field*>* originals = part.repeated ? OriginalsOf(part) : nullptr;
+        const std::vector<const char*>* names = part.repeated && !originals ? &NamesOf(part.repeat) : nullptr;
         for (uint32_t record = 0; record < part.repeat.count; ++record)
             for (size_t k = 0; k < part.repeat.rows.size(); ++k) {
                 const FieldRow& row = part.repeat.rows[k];
-                Field* field =
-                    Make(at, row, RecordFieldName(part, row, record, names, k), RecordOrders(part, row, record));
+                Field* field = nullptr;
+                if (originals) {
+                    field = Copy(at, row.fieldClass, *(*originals)[record * part.repeat.rows.size() + k]);
+                    field->shiftOrders(part.repeat.base);
+                } else {
+                    field = Make(at, row, RecordFieldName(part, row, record, names, k), RecordOrders(part, row, record));
+                }
                 at += FieldAligned(SizeOf(row.fieldClass));
                 block->addresses()[block->count_++] = field;
                 if (list)
