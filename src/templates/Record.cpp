@@ -205,25 +205,35 @@ bool SameRowNames(const NumberedNames& entry, std::span<const FieldRow> rows)
     return true;
 }
 
+// What numbers the names of a repeated part's fields.
+NumberedPartKey NamesKey(const RepeatedRows& r)
+{
+    const bool prefixed = r.numbering == Numbering::Joined || r.numbering == Numbering::Spaced;
+    return {r.rows.data(), r.rows.size(), prefixed ? r.prefix : "", r.first, r.step,
+            r.numbering == Numbering::Nested ? r.outer : 0, r.numbering};
+}
+
+// Rows made at run time may come back at one address with other contents, so a few entries
+// are kept for each key: the one made from these rows, added (by init) when there is none.
+template <typename Entry, typename Same, typename Init>
+Entry& EntryFor(std::vector<Entry>& candidates, std::span<const FieldRow> rows, Same same, Init init)
+{
+    for (Entry& candidate : candidates)
+        if (same(candidate, rows))
+            return candidate;
+    Entry& entry = candidates.emplace_back();
+    init(entry);
+    return entry;
+}
+
 // The names of the first `count` records of the part, row by row.
 const std::vector<const char*>& NamesOf(const RepeatedRows& r)
 {
-    // Rows made at run time may come back at one address with other names: a few entries are
-    // kept for each key.
     static auto* entries = new std::unordered_map<NumberedPartKey, std::vector<NumberedNames>, NumberedPartHash>;
-    const bool prefixed = r.numbering == Numbering::Joined || r.numbering == Numbering::Spaced;
-    NumberedPartKey key{r.rows.data(), r.rows.size(), prefixed ? r.prefix : "", r.first, r.step,
-                        r.numbering == Numbering::Nested ? r.outer : 0, r.numbering};
-    std::vector<NumberedNames>& candidates = (*entries)[std::move(key)];
-    NumberedNames* entry = nullptr;
-    for (NumberedNames& candidate : candidates)
-        if (SameRowNames(candidate, r.rows))
-            entry = &candidate;
-    if (!entry) {
-        entry = &candidates.emplace_back();
+    NumberedNames* entry = &EntryFor((*entries)[NamesKey(r)], r.rows, SameRowNames, [&r](NumberedNames& made) {
         for (const FieldRow& row : r.rows)
-            entry->rowNames.emplace_back(row.name);
-    }
+            made.rowNames.emplace_back(row.name);
+    });
     const size_t wanted = size_t{r.count} * r.rows.size();
     if (entry->names.size() < wanted) {
         entry->names.reserve(wanted);
@@ -298,23 +308,13 @@ const std::vector<Field*>* OriginalsOf(const RecordPart& part)
     const RepeatedRows& r = part.repeat;
     if (r.base < 0 || r.stride < 0)
         return nullptr;
-    // A few entries are kept for each key, as for the names.
     static auto* entries = new std::unordered_map<RepeatedPartKey, std::vector<RepeatedOriginals>, RepeatedPartHash>;
-    const bool prefixed = r.numbering == Numbering::Joined || r.numbering == Numbering::Spaced;
-    RepeatedPartKey key{{r.rows.data(), r.rows.size(), prefixed ? r.prefix : "", r.first, r.step,
-                         r.numbering == Numbering::Nested ? r.outer : 0, r.numbering},
-                        r.stride};
-    std::vector<RepeatedOriginals>& candidates = (*entries)[std::move(key)];
-    RepeatedOriginals* entry = nullptr;
-    for (RepeatedOriginals& candidate : candidates)
-        if (SameRows(candidate, r.rows))
-            entry = &candidate;
-    if (!entry) {
-        entry = &candidates.emplace_back();
-        entry->rows.assign(r.rows.begin(), r.rows.end());
-        for (const FieldRow& row : r.rows)
-            entry->rowNames.emplace_back(row.name);
-    }
+    RepeatedOriginals* entry =
+        &EntryFor((*entries)[RepeatedPartKey{NamesKey(r), r.stride}], r.rows, SameRows, [&r](RepeatedOriginals& made) {
+            made.rows.assign(r.rows.begin(), r.rows.end());
+            for (const FieldRow& row : r.rows)
+                made.rowNames.emplace_back(row.name);
+        });
     const size_t wanted = size_t{r.count} * r.rows.size();
     if (entry->fields.size() < wanted) {
         // The originals stay for the run: rows made at run time at ever new addresses, or a
