@@ -54,7 +54,7 @@ TEST(RecordEngine, EveryBuildOfARepeatedPartGetsTheFieldsOfItsOwnOrdersAndCount)
     ASSERT_EQ(four.size(), 8u);
     EXPECT_EQ(std::vector<Made>(four.begin(), four.begin() + 6), three);
     EXPECT_EQ(four[7], (Made{"y [3]", 17, -1, false, false, 4}));
-    // Another base or numbering is another part.
+    // Another base moves the same records; another numbering names other ones.
     EXPECT_EQ(Build({kElementRows, 1, 20, 2})[0], (Made{"x [0]", 20, 20, true, true, 2}));
     EXPECT_EQ(Build({kElementRows, 1, 10, 2, Numbering::Bracketed, "", 5})[0], (Made{"x [5]", 10, 10, true, true, 2}));
 }
