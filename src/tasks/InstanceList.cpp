@@ -10,7 +10,9 @@
 #include "tasks/InstanceFilter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <locale>
@@ -38,25 +40,42 @@ void ForEachLink(const Template& instance, Visit visit)
     }
 }
 
-// Appends the number in decimal digits, grouped from the right as the grouping of a numpunct
-// facet says (each entry the size of one group, the last one repeated; none at 0 or below or
-// at CHAR_MAX), as a stream with that facet would write it.
-void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, char separator)
+// The text of a line after the instance name, made in a buffer of its own, so that a long
+// list copies each piece once rather than growing a string piece by piece. The longest line
+// (seven numbers of at most 40 characters each and the discrepancy's texts) takes under 450.
+class LineTail {
+public:
+    void put(std::string_view text)
+    {
+        assert(text.size() <= static_cast<size_t>(std::end(text_) - end_));
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+    // The number in decimal digits, grouped from the right as the grouping of a numpunct facet
+    // says (each entry the size of one group, the last one repeated; none at 0 or below or at
+    // CHAR_MAX), as a stream with that facet would write it.
+    void putGrouped(int64_t value, std::string_view grouping, char separator);
+    std::string_view text() const { return {text_, static_cast<size_t>(end_ - text_)}; }
+
+private:
+    char text_[512];
+    char* end_ = text_;
+};
+
+void LineTail::putGrouped(int64_t value, std::string_view grouping, char separator)
 {
-    if (value < 0)
-        out += '-';
     uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     // The size of group g from the right; 0: no separator from there on.
     const auto sizeOf = [grouping](size_t g) {
         const char size = g < grouping.size() ? grouping[g] : grouping.empty() ? 0 : grouping.back();
         return size > 0 && size != CHAR_MAX ? static_cast<size_t>(size) : size_t{0};
     };
-    // Written from the right: at most 20 digits and a separator between any two.
-    char text[40];
-    char* const end = text + sizeof text;
+    // Written from the right: a sign, at most 20 digits and a separator between any two.
+    char digits[41];
+    char* const end = digits + sizeof digits;
     char* first = end;
     size_t group = 0;
-    size_t size = sizeOf(group);
+    size_t size = sizeOf(0);
     size_t inGroup = 0;
     do {
         if (size != 0 && inGroup == size) {
@@ -69,7 +88,9 @@ void AppendGrouped(std::string& out, int64_t value, std::string_view grouping, c
         magnitude /= 10;
         ++inGroup;
     } while (magnitude != 0);
-    out.append(first, static_cast<size_t>(end - first));
+    if (value < 0)
+        *--first = '-';
+    put({first, static_cast<size_t>(end - first)});
 }
 
 // Asks the processor for the parts of an instance that the filter and the instance line read.
@@ -194,25 +215,25 @@ void InstanceLister::printInstanceLine(Template& instance) const
 {
     // The line is made whole and written at once; its numbers are grouped as the stream would
     // group them.
-    using namespace std::string_view_literals; // appends that need not measure their texts
+    using namespace std::string_view_literals; // texts that need not be measured
     std::ostream& out = std::cout;
     // One buffer for every line: a long list makes no text of its own per line.
     std::string& line = lineBuffer_;
     line.assign(instance.instanceName);
-    const auto to = std::back_inserter(line);
-    const auto number = [&](int64_t value) { AppendGrouped(line, value, grouping_, separator_); };
+    LineTail tail;
+    const auto number = [&](int64_t value) { tail.putGrouped(value, grouping_, separator_); };
     const uint32_t index = instance.index.value();
-    line += " (#"sv;
+    tail.put(" (#"sv);
     number(index);
-    line += ')';
-    if (index >= descriptors_.size()) {
-        txt::format_to(to, "\nEncountered index val {} which exceeds instance desc array size of {}.\n", index,
-                       descriptors_.size());
-        out << line;
-        return;
-    }
-    if (instance.isPlaceholder) {
-        txt::format_to(to, " ({})\n", GetFlagName(&descriptorFlagNames, 2));
+    tail.put(")"sv);
+    if (index >= descriptors_.size() || instance.isPlaceholder) {
+        line += tail.text();
+        const auto to = std::back_inserter(line);
+        if (index >= descriptors_.size())
+            txt::format_to(to, "\nEncountered index val {} which exceeds instance desc array size of {}.\n", index,
+                           descriptors_.size());
+        else
+            txt::format_to(to, " ({})\n", GetFlagName(&descriptorFlagNames, 2));
         out << line;
         return;
     }
@@ -223,24 +244,25 @@ void InstanceLister::printInstanceLine(Template& instance) const
     const int64_t padding = (32 - mainSize % 32) % 32;
     const int64_t expected = listed - padding + auxSize;
     if (loaded != expected && instance.certified) {
-        line += " (data discrepancy: "sv;
+        tail.put(" (data discrepancy: "sv);
         number(listed);
-        line += " listed instance data size - "sv;
+        tail.put(" listed instance data size - "sv);
         number(padding);
-        line += " post-instance on-disk padding + "sv;
+        tail.put(" post-instance on-disk padding + "sv);
         number(auxSize);
-        line += " aux data size = "sv;
+        tail.put(" aux data size = "sv);
         number(expected);
-        line += " - "sv;
+        tail.put(" - "sv);
         number(loaded);
-        line += " loaded = "sv;
+        tail.put(" loaded = "sv);
         number(expected - loaded);
-        line += ")\n"sv;
+        tail.put(")\n"sv);
     } else {
-        line += " (size in memory: "sv;
+        tail.put(" (size in memory: "sv);
         number(loaded);
-        line += " bytes)\n"sv;
+        tail.put(" bytes)\n"sv);
     }
+    line += tail.text();
     out << line;
 }
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <locale>
+#include <sstream>
+
 namespace {
 
 // An instance with links in use to the given targets.
@@ -90,6 +94,56 @@ TEST(InstanceList, LinesShowSizesPlaceholdersAndOutOfRangeIndexes)
                           "TESTstray (#9)\n"
                           "Encountered index val 9 which exceeds instance desc array size of 5.\n");
     EXPECT_EQ(listed.err, "");
+}
+
+// A facet with any grouping and separator, for standard output while a test lists.
+class GroupingFacet : public std::numpunct<char> {
+public:
+    GroupingFacet(std::string grouping, char separator) : grouping_(std::move(grouping)), separator_(separator) {}
+
+private:
+    std::string do_grouping() const override { return grouping_; }
+    char do_thousands_sep() const override { return separator_; }
+    std::string grouping_;
+    char separator_;
+};
+
+TEST(InstanceList, NumbersAreGroupedAsTheOutputStreamGroupsThem)
+{
+    // The largest numbers a line can show: sizes near twice the largest 32-bit number, and a
+    // discrepancy as far below zero.
+    Level level;
+    auto& large = level.add("TESTlarge");
+    large.mainSize = 4000000000u;
+    large.auxSize = 4000000000u;
+    auto& grown = level.add("TESTgrown");
+    grown.certified = true;
+    grown.mainSize = 4000000000u;
+    grown.auxSize = 4000000000u;
+    level.descriptors[1].dataSize.value() = 7;
+
+    // None, the usual one, Indian-style, every digit, CHAR_MAX (no more separators from there
+    // on), and a first size of 0 (none at all).
+    const std::string groupings[] = {"", "\3", "\3\2", "\1", std::string("\3") + char{CHAR_MAX}, std::string("\0", 1)};
+    for (const std::string& grouping : groupings) {
+        const std::locale grouped(std::locale::classic(), new GroupingFacet(grouping, '\''));
+        const auto text = [&grouped](int64_t value) {
+            std::ostringstream stream;
+            stream.imbue(grouped);
+            stream << value;
+            return stream.str();
+        };
+        const std::string expected = "Printing instance list for level.dat.\n"
+                                     "TESTlarge (#" + text(0) + ") (size in memory: " + text(8000000000) + " bytes)\n"
+                                     "TESTgrown (#" + text(1) + ") (data discrepancy: " + text(7) +
+                                     " listed instance data size - " + text(0) + " post-instance on-disk padding + " +
+                                     text(4000000000) + " aux data size = " + text(4000000007) + " - " +
+                                     text(8000000000) + " loaded = " + text(-3999999993) + ")\n";
+        const std::locale previous = std::cout.imbue(grouped);
+        const Listed listed = List(level, FilterSettings{});
+        std::cout.imbue(previous);
+        EXPECT_EQ(listed.out, expected) << "grouping " << testing::PrintToString(grouping);
+    }
 }
 
 TEST(InstanceList, ShowModesAndSizeFilter)
