@@ -245,11 +245,11 @@ const std::vector<const char*>& NamesOf(const RepeatedRows& r)
     return entry->names;
 }
 
-// The fields of the first records of a repeated part placed at order 0, made once for the run:
-// every build of the same rows, numbering and stride makes its records alike but for where they
-// start, so a build copies them and moves their orders, which costs a fraction of making each
-// field from its row. The rows may be made at run time, so the entry keeps what its fields were
-// made from to tell them apart from other rows at the same address.
+// The fields of a part placed at order 0 (of its first records, when it is repeated), made once
+// for the run: every build of the same rows, numbering and stride makes them alike but for where
+// they start, so a build copies them and moves their orders, which costs a fraction of making
+// each field from its row. The rows may be made at run time, so the entry keeps what its fields
+// were made from to tell them apart from other rows at the same address.
 struct RepeatedOriginals {
     std::vector<FieldRow> rows;
     std::vector<std::string> rowNames;
@@ -259,13 +259,15 @@ struct RepeatedOriginals {
 struct RepeatedPartKey {
     NumberedPartKey names;
     int32_t stride;
+    // Plain rows name their fields as the rows do; the same rows repeated number them.
+    bool repeated;
     bool operator==(const RepeatedPartKey&) const = default;
 };
 
 struct RepeatedPartHash {
     size_t operator()(const RepeatedPartKey& key) const
     {
-        return NumberedPartHash()(key.names) * 1000003 ^ static_cast<uint32_t>(key.stride);
+        return (NumberedPartHash()(key.names) * 1000003 ^ static_cast<uint32_t>(key.stride)) * 2 + key.repeated;
     }
 };
 
@@ -300,17 +302,19 @@ FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t r
     return orders;
 }
 
-// The originals of the first `count` records of a repeated part, placed at order 0, row by row;
-// null for a part that starts before order 0 or whose records step back, whose orders a move
-// could not give as its rows do, and once the originals of the run reach their bound.
+// The originals of the part's fields (of its first `count` records, when it is repeated),
+// placed at order 0, row by row; null for a part that starts before order 0 or whose records
+// step back, whose orders a move could not give as its rows do, and once the originals of the
+// run reach their bound.
 const std::vector<Field*>* OriginalsOf(const RecordPart& part)
 {
     const RepeatedRows& r = part.repeat;
     if (r.base < 0 || r.stride < 0)
         return nullptr;
     static auto* entries = new std::unordered_map<RepeatedPartKey, std::vector<RepeatedOriginals>, RepeatedPartHash>;
+    const RepeatedPartKey key{NamesKey(r), r.stride, part.repeated};
     RepeatedOriginals* entry =
-        &EntryFor((*entries)[RepeatedPartKey{NamesKey(r), r.stride}], r.rows, SameRows, [&r](RepeatedOriginals& made) {
+        &EntryFor((*entries)[key], r.rows, SameRows, [&r](RepeatedOriginals& made) {
             made.rows.assign(r.rows.begin(), r.rows.end());
             for (const FieldRow& row : r.rows)
                 made.rowNames.emplace_back(row.name);
@@ -324,7 +328,7 @@ const std::vector<Field*>* OriginalsOf(const RecordPart& part)
         if (wanted - entry->fields.size() > kMostOriginals - originalCount)
             return nullptr;
         originalCount += wanted - entry->fields.size();
-        const std::vector<const char*>& names = NamesOf(r);
+        const std::vector<const char*>* names = part.repeated ? &NamesOf(r) : nullptr;
         RecordPart atZero = part;
         atZero.repeat.base = 0;
         entry->fields.reserve(wanted);
@@ -332,10 +336,12 @@ const std::vector<Field*>* OriginalsOf(const RecordPart& part)
              entry->fields.size() < wanted; ++record)
             for (size_t k = 0; k < r.rows.size(); ++k) {
                 const FieldRow& row = r.rows[k];
-                // Never destroyed, as the names they refer to.
+                // Never destroyed, as the names they refer to: a plain row's name is kept, as the
+                // rows need not outlive the originals.
                 void* at = ::operator new(SizeOf(row.fieldClass));
-                entry->fields.push_back(
-                    Make(at, row, RecordFieldName(atZero, row, record, &names, k), RecordOrders(atZero, row, record)));
+                const FieldName name = part.repeated ? RecordFieldName(atZero, row, record, names, k)
+                                                     : FieldName::Literal(Kept(row.name));
+                entry->fields.push_back(Make(at, row, name, RecordOrders(atZero, row, record)));
             }
     }
     return &entry->fields;
@@ -499,7 +505,7 @@ FieldBlock& FieldStore::make(std::span<const RecordPart> parts, FieldList* list,
 
     std::byte* at = memory + FieldBlock::kHeaderBytes + FieldAligned(count * sizeof(Field*));
     for (const RecordPart& part : parts) {
-        const std::vector<Field*>* originals = part.repeated ? OriginalsOf(part) : nullptr;
+        const std::vector<Field*>* originals = OriginalsOf(part);
         const std::vector<const char*>* names = part.repeated && !originals ? &NamesOf(part.repeat) : nullptr;
         for (uint32_t record = 0; record < part.repeat.count; ++record)
             for (size_t k = 0; k < part.repeat.rows.size(); ++k) {

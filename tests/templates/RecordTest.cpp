@@ -1,5 +1,5 @@
-// The record engine makes the fields of a repeated part once and copies them in later builds:
-// each build must still get exactly the fields its own rows, orders and numbering describe.
+// The record engine makes the fields of a part once and copies them in later builds: each build
+// must still get exactly the fields its own rows, placing, orders and numbering describe.
 #include "templates/Record.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +26,19 @@ struct Made {
     bool operator==(const Made&) const = default;
 };
 
-std::vector<Made> Build(const RepeatedRows& repeated)
+std::vector<Made> Build(std::initializer_list<RecordPart> parts)
 {
     FieldStore store;
     std::vector<Made> made;
-    for (const Field* field : store.build({RecordPart(repeated)}, nullptr).fields())
+    for (const Field* field : store.build(parts, nullptr).fields())
         made.push_back({std::string(field->name()), field->orderFor(kPC10), field->orderFor(kWinA6),
                         field->visibleFlag(), field->exportedFlag(), field->byteSize()});
     return made;
+}
+
+std::vector<Made> Build(const RepeatedRows& repeated)
+{
+    return Build({RecordPart(repeated)});
 }
 
 } // namespace
@@ -69,4 +74,21 @@ TEST(RecordEngine, RowsMadeAtRunTimeInTheSamePlaceGetTheirOwnFields)
     EXPECT_EQ(Build({rows, 1, 0, 1}), (std::vector<Made>{{"a [0]", 0, 0, true, false, 4}}));
     rows[0] = {U32, "b [", PerVariant(5, -1, -1, -1, -1)};
     EXPECT_EQ(Build({rows, 1, 0, 1}), (std::vector<Made>{{"b [0]", -1, 5, true, true, 4}}));
+}
+
+TEST(RecordEngine, PlainRowsKeepTheirNamesWherePlacedAndBesideARepeatedPart)
+{
+    const std::vector<Made> at10{{"x [", 10, 10, true, true, 2}, {"y [", 11, -1, false, false, 4}};
+    EXPECT_EQ(Build({PlacedRows{kElementRows, 10}}), at10);
+    EXPECT_EQ(Build({PlacedRows{kElementRows, 30}})[1], (Made{"y [", 31, -1, false, false, 4}));
+    EXPECT_EQ(Build({PlacedRows{kElementRows, 10}}), at10);
+    // The same rows, plain and then repeated in one build: the plain ones are not numbered.
+    const std::vector<Made> mixed = Build({RecordPart(kElementRows), RepeatedRows{kElementRows, 1, 2, 2}});
+    EXPECT_EQ(mixed, (std::vector<Made>{{"x [", 0, 0, true, true, 2}, {"y [", 1, -1, false, false, 4},
+                                        {"x [0]", 2, 2, true, true, 2}, {"y [0]", 3, -1, false, false, 4}}));
+    // Plain rows rewritten in place between builds: each build names its fields after its own rows.
+    FieldRow rows[1] = {{U8, "first", InAll(0)}};
+    EXPECT_EQ(Build({PlacedRows{rows, 4}}), (std::vector<Made>{{"first", 4, 4, true, true, 1}}));
+    rows[0] = {U8, "second", InAll(0)};
+    EXPECT_EQ(Build({PlacedRows{rows, 4}}), (std::vector<Made>{{"second", 4, 4, true, true, 1}}));
 }
