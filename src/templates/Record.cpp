@@ -3,16 +3,17 @@
 #include "model/LoadBudget.h"
 #include "model/Template.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <new>
-#include <string>
-#include <string_view>
 #include <utility>
 
 namespace {
@@ -276,8 +277,9 @@ bool SameRows(const RepeatedOriginals& entry, std::span<const FieldRow> rows)
     for (size_t k = 0; k < rows.size(); ++k) {
         const FieldRow& a = entry.rows[k];
         const FieldRow& b = rows[k];
-        if (a.fieldClass != b.fieldClass || a.orders != b.orders || a.width != b.width || a.exported != b.exported
-            || a.maps != b.maps || a.visibility != b.visibility || entry.rowNames[k] != b.name)
+        if (a.fieldClass != b.fieldClass || a.width != b.width || a.exported != b.exported || a.maps != b.maps
+            || a.visibility != b.visibility || !std::equal(a.orders.begin(), a.orders.end(), b.orders.begin())
+            || std::strcmp(entry.rowNames[k].c_str(), b.name) != 0)
             return false;
     }
     return true;
