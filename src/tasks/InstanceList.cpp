@@ -75,7 +75,7 @@ void LineTail::putGrouped(int64_t value, std::string_view grouping, char separat
     char* const end = digits + sizeof digits;
     char* first = end;
     size_t group = 0;
-    size_t size = sizeOf(0);
+    size_t size = sizeOf(group);
     size_t inGroup = 0;
     do {
         if (size != 0 && inGroup == size) {

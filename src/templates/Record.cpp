@@ -251,28 +251,28 @@ const std::vector<const char*>& NamesOf(const RepeatedRows& r)
 // they start, so a build copies them and moves their orders, which costs a fraction of making
 // each field from its row. The rows may be made at run time, so the entry keeps what its fields
 // were made from to tell them apart from other rows at the same address.
-struct RepeatedOriginals {
+struct PartOriginals {
     std::vector<FieldRow> rows;
     std::vector<std::string> rowNames;
     std::vector<Field*> fields; // record by record, row by row
 };
 
-struct RepeatedPartKey {
+struct OriginalsKey {
     NumberedPartKey names;
     int32_t stride;
     // Plain rows name their fields as the rows do; the same rows repeated number them.
     bool repeated;
-    bool operator==(const RepeatedPartKey&) const = default;
+    bool operator==(const OriginalsKey&) const = default;
 };
 
-struct RepeatedPartHash {
-    size_t operator()(const RepeatedPartKey& key) const
+struct OriginalsKeyHash {
+    size_t operator()(const OriginalsKey& key) const
     {
         return (NumberedPartHash()(key.names) * 1000003 ^ static_cast<uint32_t>(key.stride)) * 2 + key.repeated;
     }
 };
 
-bool SameRows(const RepeatedOriginals& entry, std::span<const FieldRow> rows)
+bool SameRows(const PartOriginals& entry, std::span<const FieldRow> rows)
 {
     for (size_t k = 0; k < rows.size(); ++k) {
         const FieldRow& a = entry.rows[k];
@@ -313,10 +313,10 @@ const std::vector<Field*>* OriginalsOf(const RecordPart& part)
     const RepeatedRows& r = part.repeat;
     if (r.base < 0 || r.stride < 0)
         return nullptr;
-    static auto* entries = new std::unordered_map<RepeatedPartKey, std::vector<RepeatedOriginals>, RepeatedPartHash>;
-    const RepeatedPartKey key{NamesKey(r), r.stride, part.repeated};
-    RepeatedOriginals* entry =
-        &EntryFor((*entries)[key], r.rows, SameRows, [&r](RepeatedOriginals& made) {
+    static auto* entries = new std::unordered_map<OriginalsKey, std::vector<PartOriginals>, OriginalsKeyHash>;
+    const OriginalsKey key{NamesKey(r), r.stride, part.repeated};
+    PartOriginals* entry =
+        &EntryFor((*entries)[key], r.rows, SameRows, [&r](PartOriginals& made) {
             made.rows.assign(r.rows.begin(), r.rows.end());
             for (const FieldRow& row : r.rows)
                 made.rowNames.emplace_back(row.name);
