@@ -82,8 +82,9 @@ TEST(RecordEngine, PlainRowsKeepTheirNamesWherePlacedAndBesideARepeatedPart)
     EXPECT_EQ(Build({PlacedRows{kElementRows, 10}}), at10);
     EXPECT_EQ(Build({PlacedRows{kElementRows, 30}})[1], (Made{"y [", 31, -1, false, false, 4}));
     EXPECT_EQ(Build({PlacedRows{kElementRows, 10}}), at10);
-    // The same rows, plain and then repeated in one build: the plain ones are not numbered.
-    const std::vector<Made> mixed = Build({RecordPart(kElementRows), RepeatedRows{kElementRows, 1, 2, 2}});
+    // The same rows, plain and then repeated in one build (one record, so a stride of 0 as a
+    // plain part has): the plain ones are not numbered, the repeated ones are.
+    const std::vector<Made> mixed = Build({RecordPart(kElementRows), RepeatedRows{kElementRows, 1, 2, 0}});
     EXPECT_EQ(mixed, (std::vector<Made>{{"x [", 0, 0, true, true, 2}, {"y [", 1, -1, false, false, 4},
                                         {"x [0]", 2, 2, true, true, 2}, {"y [0]", 3, -1, false, false, 4}}));
     // Plain rows rewritten in place between builds: each build names its fields after its own rows.
