@@ -226,9 +226,10 @@ static_assert(kAlpha6Scan.attack == 224 && kAlpha6Scan.evade == 228 && kAlpha6Sc
 static_assert(kRetailScan.profileBytes(3, 5) == 584 && kAlpha6Scan.profileBytes(1, 1) == 232 + 84 + 16);
 
 // The technique and move counts of the profile whose size word lies at that position of the
-// pool; false when its records would need more bytes than its size gives it.
-bool ReadProfileCounts(const ScanLayout& at, ByteView pool, uint64_t sizeWordPosition, uint32_t size,
-                       uint64_t& techniques, uint64_t& moves)
+// pool; a count that cannot be read counts as 0. The profile's size is not compared with what
+// its records take: the size word only tells where the next profile begins.
+void ReadProfileCounts(const ScanLayout& at, ByteView pool, uint64_t sizeWordPosition, uint64_t& techniques,
+                       uint64_t& moves)
 {
     auto count = [&](uint64_t distance) -> uint64_t {
         uint32_t value = 0;
@@ -238,9 +239,6 @@ bool ReadProfileCounts(const ScanLayout& at, ByteView pool, uint64_t sizeWordPos
     };
     techniques = count(at.attack) + count(at.evade) + count(at.maneuver);
     moves = count(at.moves);
-    // Records that need more bytes than the profile holds would be read from the objects
-    // after it, or from beyond the list.
-    return at.profileBytes(techniques, moves) <= size;
 }
 
 } // namespace
@@ -267,18 +265,16 @@ void TemplateBINA_OBJC_MELE::buildVariableWidthArray(uint32_t count, uint32_t, B
     std::vector<uint64_t> moves(profiles, 1);
     uint64_t totalTechniques = 0;
     uint64_t totalMoves = 0;
-    bool fitted = true;
     uint64_t sizeWord = getAuxDataOffset() + variableArrayOffset;
     for (size_t i = 0; i < profiles; ++i) {
         if (!sample) {
-            const uint32_t size = variableArraySizes[i];
-            fitted = ReadProfileCounts(layout, pool, sizeWord, size, techniques[i], moves[i]) && fitted;
-            sizeWord += kSizeWordBytes + size;
+            ReadProfileCounts(layout, pool, sizeWord, techniques[i], moves[i]);
+            sizeWord += kSizeWordBytes + variableArraySizes[i];
         }
         totalTechniques += techniques[i];
         totalMoves += moves[i];
     }
-    if (!fitted || totalTechniques > techniqueLimit || totalMoves > moveLimit) {
+    if (totalTechniques > techniqueLimit || totalMoves > moveLimit) {
         ReportWarning(txt::format("MELE instance {} reports implausible technique or move counts ({} and {}); the "
                                   "data format may be unsupported. Populating this template's fields will be "
                                   "skipped.",

@@ -401,17 +401,32 @@ TEST(TemplateBINA_OBJC_MELE, ProfilesAreFoundByTheirSizeWords)
     EXPECT_NE(FindField(*t, "move [1][1]"), nullptr);
     EXPECT_EQ(FindField(*t, "move [1][2]"), nullptr);
 
-    // Counts that need more bytes than the profile holds would read the next profile as this
-    // one's moves: 6 moves do not fit in 584 bytes.
+    // A profile whose counts need more bytes than its size word gives it (6 moves do not fit in
+    // 584 bytes) is laid out by its counts all the same: its last move covers the next size
+    // word, and the next profile's fields follow its own. The next profile's counts are still
+    // read where its size word puts it.
     std::vector<Profile> cramped = TwoProfiles();
     cramped[0].size = 584;
     cramped[0].moveCount = 6;
     cramped[0].withRecords = false;
     t = ReadList(ListPool(listAt, cramped, false));
-    EXPECT_EQ(capture.err(), "Warning: MELE instance \"melee \\\"1\\\"\" reports implausible technique or move counts "
-                             "(4 and 8); the data format may be unsupported. Populating this template's fields will "
-                             "be skipped.\n");
-    EXPECT_EQ(t->auxFields.size(), 3u);
+    // Laid out 16 bytes later, the next profile ends past the list: the last three move
+    // parameters and the end word are not read.
+    std::string pastTheEnd;
+    for (int i = 0; i < 4; ++i)
+        pastTheEnd += "Error: ReadNum (span type) had an out of bounds error.\n";
+    EXPECT_EQ(capture.err(), pastTheEnd);
+    EXPECT_EQ(t->auxFields.size(), 3u + (33 + 3 * 7 + 6 * 4) + (33 + 7 + 2 * 4) + 1);
+    const Field* sixthMove = FindField(*t, "move [0][5]");
+    ASSERT_NE(sixthMove, nullptr);
+    EXPECT_EQ(sixthMove->offsetFor(3), 12 + 4 + 240 + 3 * 88 + 5 * 16);
+    EXPECT_EQ(sixthMove->toString(), "Attack: P"); // the next size word, 360, names no move
+    const Field* nextSize = FindField(*t, "next object size [1]");
+    ASSERT_NE(nextSize, nullptr);
+    EXPECT_EQ(nextSize->offsetFor(3), 12 + 4 + 584 + 16);
+    EXPECT_NE(FindField(*t, "technique name [1][0]"), nullptr);
+    EXPECT_NE(FindField(*t, "move [1][1]"), nullptr);
+    EXPECT_EQ(FindField(*t, "move [1][2]"), nullptr);
 }
 
 TEST(TemplateBINA_OBJC_MELE, CountsOutsideTheDataCountAsZero)
