@@ -39,7 +39,7 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> choi
 }
 
 // Reads one field's value at an absolute byte offset and records that offset in the field.
-// A number of a descriptor table, from bytes whose size tableFits has checked.
+// A number of a descriptor table, from bytes that readTable has checked lie inside the file.
 template <typename T>
 T TableNum(ByteView table, uint64_t offset)
 {
@@ -215,10 +215,9 @@ std::optional<ByteView> GameData::readTable(uint64_t start, uint64_t stride, uin
     return file_.getSpan(FileHandle::SpanForm::FixedCount, (count - 1) * stride + entrySize, start);
 }
 
-bool GameData::tableFits(uint64_t start, uint64_t stride, uint64_t count) const
+uint64_t GameData::bytesFrom(uint64_t start) const
 {
-    // Within the limits start, stride and count are small enough that this cannot overflow.
-    return start + stride * count <= fileSize();
+    return start < fileSize() ? fileSize() - start : 0;
 }
 
 namespace {
@@ -245,21 +244,20 @@ bool GameData::readInstanceDescriptors()
 {
     if (fileKind_ != kLevelData && fileKind_ != kInstanceFile)
         return true;
-    // The limits come before any entry is read, so a huge count cannot exhaust memory.
-    if (InstanceTableTooLarge(*this)) {
-        ReportError(kInstanceLimitsError);
-        return false;
-    }
     const uint64_t stride = instanceDescriptorSize.value();
     const uint64_t count = instanceDescriptorCount.value();
-    if (count == 0 || !tableFits(kHeaderSize, stride, count))
+    if (count == 0)
         return false;
 
     // The entries are read straight from the cached bytes; Windows alpha 6 entries lead with a
     // template checksum and end with a creation date.
     const bool alpha6 = totalChecksum.value() == kVariantChecksums[kWinA6];
     const uint64_t first = alpha6 ? 8 : 0;
-    const uint64_t whole = WholeEntries(fileSize() - kHeaderSize, stride, count, alpha6 ? 32 : 20);
+    const uint64_t whole = WholeEntries(bytesFrom(kHeaderSize), stride, count, alpha6 ? 32 : 20);
+    // A count beyond the limit is refused by the next stage; its entries are never kept, so a
+    // huge count cannot exhaust memory, but the stage still fails where a read would.
+    if (count > kMaxDescriptorCount)
+        return whole == count;
     const auto table = readTable(kHeaderSize, stride, whole, alpha6 ? 32 : 20);
     if (!table)
         return false;
@@ -289,17 +287,13 @@ bool GameData::readNameDescriptors()
         ReportError(kInstanceLimitsError);
         return false;
     }
-    if (NameTableTooLarge(*this)) {
-        ReportError(kDescriptorLimitsError);
-        return false;
-    }
     const uint64_t start = nameTableStart();
     const uint64_t stride = nameDescriptorSize.value();
     const uint64_t count = nameDescriptorCount.value();
-    if (!tableFits(start, stride, count))
-        return false;
-
-    const uint64_t whole = WholeEntries(fileSize() - start, stride, count, 8);
+    const uint64_t whole = WholeEntries(bytesFrom(start), stride, count, 8);
+    // As for the instance table: a count beyond the limit is refused by the next stage.
+    if (count > kMaxDescriptorCount)
+        return whole == count;
     const auto table = readTable(start, stride, whole, 8);
     if (!table)
         return false;
@@ -324,10 +318,7 @@ bool GameData::readTemplateDescriptors()
     const uint64_t start = templateTableStart();
     const uint64_t stride = templateDescriptorSize.value();
     const uint64_t count = templateDescriptorCount.value();
-    if (!tableFits(start, stride, count))
-        return false;
-
-    const uint64_t whole = WholeEntries(fileSize() - start, stride, count, 16);
+    const uint64_t whole = WholeEntries(bytesFrom(start), stride, count, 16);
     const auto table = readTable(start, stride, whole, 16);
     if (!table)
         return false;

@@ -141,8 +141,8 @@ private:
     // Byte where each descriptor table starts, from the header's strides and counts.
     uint64_t nameTableStart() const;
     uint64_t templateTableStart() const;
-    // Whether count entries of stride bytes from start lie inside the file.
-    bool tableFits(uint64_t start, uint64_t stride, uint64_t count) const;
+    // How many bytes of the file lie at and after start.
+    uint64_t bytesFrom(uint64_t start) const;
     uint64_t fileSize() const;
     // The bytes of count entries of stride bytes from start, the last one entrySize wide.
     std::optional<ByteView> readTable(uint64_t start, uint64_t stride, uint64_t count, uint64_t entrySize);

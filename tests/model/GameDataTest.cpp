@@ -5,6 +5,7 @@
 #include "fixtures/OpenGameData.h"
 #include "support/CaptureStreams.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -252,29 +253,35 @@ TEST(GameDataDescriptors, OtherVariantsRead20ByteEntriesWithoutChecksumOrDate)
     EXPECT_EQ(templates[1].numUsed.offsetFor(3), static_cast<int32_t>(layout.templateTable + 16 + 12));
 }
 
-TEST(GameDataDescriptors, TablesBeyondTheLimitsOrTheFileAreRefusedBeforeTheyAreRead)
+TEST(GameDataDescriptors, TablesBeyondTheLimitsOrTheFileStopTheStageThatChecksThem)
 {
     // Header offsets of the strides and counts.
     constexpr size_t instanceSize = 14, templateSize = 16, nameSize = 18;
     constexpr size_t instanceCount = 20, nameCount = 24, templateCount = 28;
+    // An instance table of 100001 entries of 20 bytes, all inside the file.
+    const auto holdAllEntries = [](Bytes& b) { b.data.resize(std::max(b.data.size(), size_t{64 + 100001 * 20})); };
     struct Case {
         std::string label;
         std::function<void(Bytes&)> patch;
         int32_t stage;
         std::string err;
     };
+    // The instance and name tables are refused by the stage after the one that reads them, the
+    // template table by its own; a table that runs past the file fails the stage that reads it.
     const Case cases[] = {
         {"all within", [](Bytes&) {}, 6, ""},
-        {"instance stride 65", [](Bytes& b) { b.putU16(instanceSize, 65); }, 3, kInstanceLimits},
-        {"instance stride 64 runs past the file", [](Bytes& b) { b.putU16(instanceSize, 64); }, 3, ""},
-        {"instance count 100001", [](Bytes& b) { b.putU32(instanceCount, 100001); }, 3, kInstanceLimits},
+        {"instance stride 65", [](Bytes& b) { b.putU16(instanceSize, 65); }, 4, kInstanceLimits},
+        {"instance stride 64 puts the name table past the file", [](Bytes& b) { b.putU16(instanceSize, 64); }, 4, ""},
+        {"instance count 100001 runs past the file", [](Bytes& b) { b.putU32(instanceCount, 100001); }, 3, ""},
+        {"instance count 100001 inside the file",
+         [&](Bytes& b) { holdAllEntries(b); b.putU32(instanceCount, 100001); }, 4, kInstanceLimits},
         {"instance count 2^32-1 of stride 0",
-         [](Bytes& b) { b.putU16(instanceSize, 0).putU32(instanceCount, 0xFFFFFFFF); }, 3, kInstanceLimits},
+         [](Bytes& b) { b.putU16(instanceSize, 0).putU32(instanceCount, 0xFFFFFFFF); }, 4, kInstanceLimits},
         {"no instances", [](Bytes& b) { b.putU32(instanceCount, 0); }, 3, ""},
         {"instance table past the file", [](Bytes& b) { b.putU32(instanceCount, 1000); }, 3, ""},
-        {"name stride 65", [](Bytes& b) { b.putU16(nameSize, 65); }, 4, kDescriptorLimits},
+        {"name stride 65", [](Bytes& b) { b.putU16(nameSize, 65); }, 5, kDescriptorLimits},
         {"name count 100001 of stride 0",
-         [](Bytes& b) { b.putU16(nameSize, 0).putU32(nameCount, 100001); }, 4, kDescriptorLimits},
+         [](Bytes& b) { b.putU16(nameSize, 0).putU32(nameCount, 100001); }, 5, kDescriptorLimits},
         {"name table past the file", [](Bytes& b) { b.putU32(nameCount, 5000); }, 4, ""},
         {"template stride 65", [](Bytes& b) { b.putU16(templateSize, 65); }, 5, kDescriptorLimits},
         {"template count 100001 of stride 0",
@@ -294,15 +301,42 @@ TEST(GameDataDescriptors, TablesBeyondTheLimitsOrTheFileAreRefusedBeforeTheyAreR
         const GameData& data = *opened.data;
         EXPECT_EQ(data.loadStage(), c.stage) << c.label;
         EXPECT_EQ(opened.err, c.err) << c.label;
-        // A refused table leaves nothing read.
-        if (c.stage == 3) {
+        // A count beyond the limit keeps no entries; a table refused by its limits is not read.
+        const bool refused = !c.err.empty();
+        if (data.instanceDescriptorCount.value() > GameData::kMaxDescriptorCount) {
             EXPECT_TRUE(data.instanceDescriptors().empty()) << c.label;
-        } else if (c.stage == 4) {
+        }
+        if (data.nameDescriptorCount.value() > GameData::kMaxDescriptorCount || (refused && c.stage == 4)) {
             EXPECT_TRUE(data.nameDescriptors().empty()) << c.label;
-        } else if (c.stage == 5) {
+        }
+        if (refused && c.stage == 5) {
             EXPECT_TRUE(data.templateDescriptors().empty()) << c.label;
         }
     }
+}
+
+TEST(GameDataDescriptors, ALastEntryNarrowerThanItsStrideNeedsOnlyItsOwnBytes)
+{
+    // Template entries of 16 bytes at a stride of 20: the file may end right after the last
+    // entry's 16 bytes, short of a whole stride.
+    TempFolder temp;
+    FixtureLayout layout;
+    Bytes bytes;
+    bytes.data = ThreeInstances(kPC11).build(&layout);
+    bytes.putU16(16, 20).putU32(28, 2);
+    bytes.data.resize(layout.templateTable + 20 + 16);
+    const auto opened = OpenGameData(temp.write("a.dat", bytes.data), 6);
+    EXPECT_EQ(opened.data->loadStage(), 6);
+    EXPECT_EQ(opened.err, "");
+    ASSERT_EQ(opened.data->templateDescriptors().size(), 2u);
+    EXPECT_EQ(opened.data->templateDescriptors()[1].numUsed.offsetFor(kPC11),
+              static_cast<int32_t>(layout.templateTable + 20 + 12));
+
+    // One byte fewer and the last entry no longer fits.
+    bytes.data.pop_back();
+    const auto cut = OpenGameData(temp.write("b.dat", bytes.data), 6);
+    EXPECT_EQ(cut.data->loadStage(), 5);
+    EXPECT_EQ(cut.err, "");
 }
 
 TEST(GameDataDescriptors, EntriesWiderThanTheirStrideEndTheTableAtTheLastOneInsideTheFile)
