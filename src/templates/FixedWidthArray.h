@@ -14,8 +14,10 @@
 enum class ArrayLinks : uint8_t { None, Resolved };
 
 struct FixedWidthArrayRow {
-    // The count position follows from the header: the count is its last row, which is 16 or 32
-    // bits wide and lies after the 8 bytes of "index" and "level" and the rows before it.
+    // Written as: tag, header after "index" and "level" (the count last), element, order of the
+    // first element field, links, fields after the elements. The count position follows from the
+    // header: the count is its last row, which is 16 or 32 bits wide and lies after the 8 bytes
+    // of "index" and "level" and the rows before it.
     consteval FixedWidthArrayRow(const char* tag_, std::span<const FieldRow> header_,
                                  std::span<const FieldRow> element_, int32_t firstElementOrder_,
                                  ArrayLinks links_ = ArrayLinks::None, std::span<const FieldRow> trailing_ = {})

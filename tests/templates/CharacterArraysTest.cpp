@@ -1,8 +1,9 @@
 // The three small records a character class links to: its variant (ONCV), its particles (ONCP)
 // and its impacts (ONIA), the last two fixed-width arrays behind one 32-byte header.
 #include "model/GameData.h"
-#include "templates/FixedWidthArrays.h"
+#include "templates/TemplateONCP.h"
 #include "templates/TemplateONCV.h"
+#include "templates/TemplateONIA.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"

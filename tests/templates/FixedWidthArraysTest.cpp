@@ -3,7 +3,10 @@
 #include "model/FactoryTables.h"
 #include "model/GameData.h"
 #include "model/TemplateFactory.h"
-#include "templates/FixedWidthArrays.h"
+#include "templates/TemplatePNTA.h"
+#include "templates/TemplateTRIA.h"
+#include "templates/TemplateTXCA.h"
+#include "templates/TemplateVCRA.h"
 
 #include "fixtures/FixtureWriter.h"
 #include "fixtures/OpenGameData.h"

@@ -5,7 +5,7 @@
 #include "templates/TemplateBINA_OBJC_CHAR.h"
 #include "templates/TemplateBINA_OBJC_CMBT.h"
 #include "model/TemplateCatchAll.h"
-#include "templates/FixedWidthArrays.h"
+#include "templates/TemplateIDXA.h"
 
 #include "fixtures/SharedBytesLevels.h"
 #include "support/CaptureStreams.h"
