@@ -63,27 +63,43 @@ uint64_t ValueHeapBytes(FieldValueConstRef value)
 
 // A name made at run time ("rotation left thigh [12] interval") takes a heap block of 48 bytes.
 const uint64_t LoadBudget::kNewFieldBytes = kLargestField + 48 + kListEntryBytes;
+const uint64_t LoadBudget::kInstanceAllowance =
+    uint64_t{Template::fixedArrayLimit} * kAllowanceElementFields * kNewFieldBytes + kAllowanceBeside;
 
 LoadBudget::LoadBudget(uint64_t inputBytes)
     : limit_(SaturatingAdd(inputBytes > kMax / kBytesMultiple ? kMax : inputBytes * kBytesMultiple, kAllowance))
 {
 }
 
+uint64_t LoadBudget::capacity() const
+{
+    return std::max(limit_, kInstanceAllowance);
+}
+
+bool LoadBudget::admits(uint64_t instanceBytes) const
+{
+    const uint64_t total = SaturatingAdd(used_, instanceBytes);
+    const uint64_t free = std::min(std::max(largest_, instanceBytes), kInstanceAllowance);
+    return total <= capacity() && total - free <= limit_;
+}
+
 bool LoadBudget::reserve(uint64_t bytes)
 {
-    if (exceeded_ || bytes > limit_ - used_ - reserved_) {
+    const uint64_t instanceBytes = SaturatingAdd(reserved_, bytes);
+    if (exceeded_ || !admits(instanceBytes)) {
         exceeded_ = true;
         return false;
     }
-    reserved_ += bytes;
+    reserved_ = instanceBytes;
     return true;
 }
 
 bool LoadBudget::settle(uint64_t heldBytes)
 {
     reserved_ = 0;
+    exceeded_ = exceeded_ || !admits(heldBytes);
     used_ = SaturatingAdd(used_, heldBytes);
-    exceeded_ = exceeded_ || used_ > limit_;
+    largest_ = std::max(largest_, heldBytes);
     return !exceeded_;
 }
 

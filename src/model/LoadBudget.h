@@ -1,7 +1,9 @@
 // The memory that the templates of one file may take while it loads, all together: their
 // fields, the elements of their arrays and the bytes they copy. Many instances may read the
 // same bytes of a file, so what they make is bounded by what the file and its companion files
-// hold: a fixed multiple of those bytes, plus an allowance that small files need.
+// hold: a fixed multiple of those bytes, plus an allowance that small files need. Beyond that
+// limit, the one largest instance of the file may take as much as an instance at the safety
+// caps of its arrays makes, so that such an instance loads from a file of any size.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +23,23 @@ public:
     // What a template asks for each field that it is about to make: the largest field object,
     // a name on the heap and its places in the field lists. Texts and bytes are asked for apart.
     static const uint64_t kNewFieldBytes;
+    // Room for one instance at the caps: a fixed-width array of the most elements of three
+    // fields (points, vectors), with room beside it for the rest of a small file. Placed-object
+    // lists at their caps make far fewer fields. Arrays of five fields an element (particles,
+    // impacts) at their cap take more memory than a small file may make; they load from files
+    // whose own size leaves room for them.
+    static constexpr uint64_t kAllowanceElementFields = 3;
+    static constexpr uint64_t kAllowanceBeside = uint64_t{32} << 20;
+    static const uint64_t kInstanceAllowance;
 
     // Without input bytes there is no limit (a template read outside a load).
     LoadBudget() = default;
     explicit LoadBudget(uint64_t inputBytes);
 
     uint64_t limit() const { return limit_; }
+    // The most that all instances together may take: the limit, or the room for one instance
+    // at the caps when that is more.
+    uint64_t capacity() const;
     uint64_t used() const { return used_; }
     bool exceeded() const { return exceeded_; }
 
@@ -53,8 +66,14 @@ public:
     static uint64_t TemplateBytes(const Template& instance);
 
 private:
+    // Whether an instance of that many bytes fits beside those used: everything but the largest
+    // instance within the limit, that one within the instance allowance, and all within the
+    // capacity.
+    bool admits(uint64_t instanceBytes) const;
+
     uint64_t limit_ = std::numeric_limits<uint64_t>::max();
     uint64_t used_ = 0;
     uint64_t reserved_ = 0;
+    uint64_t largest_ = 0;
     bool exceeded_ = false;
 };

@@ -104,9 +104,7 @@ void Template::readFields(std::span<Field* const> fields, ByteView bytes, uint64
 void Template::readInstanceData(ByteView packet)
 {
     uint64_t countRead = 0;
-    uint64_t cap = fixedArrayLimit;
     if (hasFixedWidthArray()) {
-        uint64_t width = fixedArrayCountBits == 16 ? 2 : 4;
         if (fixedArrayCountBits == 16) {
             uint16_t count = 0;
             if (ReadNum(count, packet, fixedArrayCountOffset))
@@ -116,11 +114,8 @@ void Template::readInstanceData(ByteView packet)
             if (ReadNum(count, packet, fixedArrayCountOffset))
                 countRead = count;
         }
-        // Every element takes at least one byte after the count, so a packet caps the count too.
-        uint64_t countEnd = fixedArrayCountOffset + width;
-        uint64_t room = packet.size() > countEnd ? packet.size() - countEnd : 0;
-        cap = std::min(cap, room);
-        const auto count = static_cast<uint32_t>(std::min(countRead, cap));
+        // Elements past the packet's end are made too; they fail to read like any other field.
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(countRead, fixedArrayLimit));
         if (!roomFor(uint64_t{count} * fixedArrayElementFields))
             return;
         buildFixedWidthArray(count);
@@ -132,17 +127,10 @@ void Template::readInstanceData(ByteView packet)
     level.value() >>= 25;
     readTrailingData(packet);
 
-    if (countRead > cap) {
-        if (cap == fixedArrayLimit)
-            ReportWarning(txt::format("Fixed-width variable array size of {} in instance {} (#{}) exceeds the "
-                                      "safety limit of {}; capped at {}.",
-                                      countRead, Quote(instanceName), index.value(), fixedArrayLimit,
-                                      fixedArrayLimit));
-        else
-            ReportWarning(txt::format("Fixed-width variable array size of {} in instance {} (#{}) exceeds what "
-                                      "its data packet can hold; capped at {}.",
-                                      countRead, Quote(instanceName), index.value(), cap));
-    }
+    if (countRead > fixedArrayLimit)
+        ReportWarning(txt::format("Fixed-width variable array size of {} in instance {} (#{}) exceeds the "
+                                  "safety limit of {}; capped at {}.",
+                                  countRead, Quote(instanceName), index.value(), fixedArrayLimit, fixedArrayLimit));
 }
 
 void Template::readVariableWidthList(ByteView pool)
@@ -152,33 +140,38 @@ void Template::readVariableWidthList(ByteView pool)
     if (!ReadNum(size, pool, position))
         size = 0;
     variableArraySizes.clear();
-    uint32_t count = 0;
+    // The whole list is walked, however long: every step moves at least five bytes through the
+    // pool, and the sizes kept are asked of the load budget as they grow.
     while (size != 0) {
         if (size > objectSizeLimit) {
             ReportWarning(txt::format("Next object size of {} exceeds object size safety limit of {}.", size,
                                       objectSizeLimit));
             break;
         }
-        // Past the cap there is nothing more to build, so the walk ends there.
-        if (count == objectCountLimit) {
-            ++count;
-            break;
+        if (variableArraySizes.size() == variableArraySizes.capacity()) {
+            const size_t more = std::max<size_t>(variableArraySizes.capacity(), 16);
+            if (!roomFor(0, uint64_t{more} * sizeof(uint32_t))) {
+                variableArraySizes.clear();
+                return;
+            }
+            variableArraySizes.reserve(variableArraySizes.capacity() + more);
         }
         variableArraySizes.push_back(size);
-        ++count;
         position += 4 + static_cast<uint64_t>(size);
         if (!ReadNum(size, pool, position)) {
             ReportWarning("Failure to read next object size in array.");
             break;
         }
     }
+    uint64_t count = variableArraySizes.size();
     if (count > objectCountLimit) {
         ReportWarning(txt::format("Variable-width variable array size of {} in instance {} exceeds the safety "
                                   "limit of {}; capping at {}.",
                                   count, Quote(instanceName), objectCountLimit, objectCountLimit));
         count = objectCountLimit;
     }
-    buildVariableWidthArray(count, variableArraySizes.empty() ? 0 : variableArraySizes.back(), pool);
+    buildVariableWidthArray(static_cast<uint32_t>(count), variableArraySizes.empty() ? 0 : variableArraySizes.back(),
+                            pool);
 }
 
 void Template::readRawData(ByteView pool)

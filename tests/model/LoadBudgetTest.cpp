@@ -9,6 +9,8 @@
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,7 +36,10 @@ TEST(LoadBudget, TheLimitIsAMultipleOfTheInputAndAnAllowance)
 
 TEST(LoadBudget, ReservationsAreSettledByWhatAnInstanceHolds)
 {
-    LoadBudget budget(0);
+    // A file large enough that its limit holds an instance at the caps: the limit is all there is.
+    constexpr uint64_t input = uint64_t{16} << 20;
+    ASSERT_GT(LoadBudget(input).limit(), LoadBudget::kInstanceAllowance);
+    LoadBudget budget(input);
     const uint64_t limit = budget.limit();
     EXPECT_TRUE(budget.reserve(limit / 2));
     EXPECT_TRUE(budget.reserve(limit - limit / 2));
@@ -42,7 +47,7 @@ TEST(LoadBudget, ReservationsAreSettledByWhatAnInstanceHolds)
     EXPECT_FALSE(budget.reserve(1));
     EXPECT_TRUE(budget.exceeded());
 
-    LoadBudget settled(0);
+    LoadBudget settled(input);
     EXPECT_TRUE(settled.reserve(limit));
     // What the instance holds replaces what it reserved.
     EXPECT_TRUE(settled.settle(1000));
@@ -50,7 +55,7 @@ TEST(LoadBudget, ReservationsAreSettledByWhatAnInstanceHolds)
     EXPECT_TRUE(settled.reserve(limit - 1000));
     EXPECT_FALSE(settled.reserve(1));
 
-    LoadBudget full(0);
+    LoadBudget full(input);
     EXPECT_TRUE(full.settle(limit));
     EXPECT_FALSE(full.exceeded());
     EXPECT_FALSE(full.settle(1));
@@ -61,6 +66,36 @@ TEST(LoadBudget, ReservationsAreSettledByWhatAnInstanceHolds)
     LoadBudget huge(0);
     EXPECT_FALSE(huge.reserve(kMax));
     EXPECT_FALSE(LoadBudget(0).settle(kMax));
+}
+
+TEST(LoadBudget, TheLargestInstanceOfASmallFileMayPassTheLimit)
+{
+    // Instances settled in turn, each with whether the budget takes it.
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const uint64_t limit = LoadBudget(0).limit();
+    const uint64_t allowance = LoadBudget::kInstanceAllowance;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint64_t, bool>> instances;
+    };
+    const Case cases[] = {
+        {"one instance at the allowance", {{allowance, true}}},
+        {"one instance past the allowance", {{allowance + 1, false}}},
+        {"the largest beside others up to the limit", {{limit / 2, true}, {allowance - limit, true}, {limit / 2, true}}},
+        {"nothing beyond the capacity", {{allowance - 10 * kMiB, true}, {10 * kMiB, true}, {1, false}}},
+        {"everything but the largest within the limit", {{limit, true}, {limit, true}, {1, false}}},
+        {"a second instance past the limit", {{limit + 1, true}, {limit + 1, false}}},
+    };
+    for (const Case& c : cases) {
+        LoadBudget budget(0);
+        EXPECT_EQ(budget.capacity(), allowance) << c.what;
+        for (size_t i = 0; i < c.instances.size(); ++i) {
+            // A reservation answers as the settlement of the same bytes does.
+            LoadBudget probe = budget;
+            EXPECT_EQ(probe.reserve(c.instances[i].first), c.instances[i].second) << c.what << ", instance " << i;
+            EXPECT_EQ(budget.settle(c.instances[i].first), c.instances[i].second) << c.what << ", instance " << i;
+        }
+    }
 }
 
 TEST(LoadBudget, AllocationsTakeWholeHeapBlocks)

@@ -118,20 +118,23 @@ TEST(TemplateRead, FixedLengthTextStopsAtItsLength)
     EXPECT_EQ(name.value(), "ab");
 }
 
-TEST(TemplateRead, FixedWidthArrayCountIsCapped)
+TEST(TemplateRead, FixedWidthArrayCountIsCappedOnlyByTheSafetyLimit)
 {
-    struct Case { uint32_t count; size_t packetSize; int64_t built; std::string warning; };
+    // Elements past the packet's end are made all the same, and each fails to read.
+    struct Case { uint32_t count; size_t packetSize; int64_t built; size_t readErrors; std::string warning; };
     const Case cases[] = {
-        {3, 15, 3, ""},
-        {0, 12, 0, ""},
-        // The packet leaves room for 20 one-byte elements after the count.
-        {200000, 32, 20,
-         "Warning: Fixed-width variable array size of 200000 in instance \"arr\\\"ay\" (#1) exceeds what its "
-         "data packet can hold; capped at 20.\n"},
-        {300001, 12 + 300001, 300000,
+        {3, 15, 3, 0, ""},
+        {0, 12, 0, 0, ""},
+        {25, 32, 25, 5, ""},
+        {300000, 12, 300000, 300000, ""},
+        {300001, 12 + 300001, 300000, 0,
+         "Warning: Fixed-width variable array size of 300001 in instance \"arr\\\"ay\" (#1) exceeds the safety "
+         "limit of 300000; capped at 300000.\n"},
+        {300001, 32, 300000, 299980,
          "Warning: Fixed-width variable array size of 300001 in instance \"arr\\\"ay\" (#1) exceeds the safety "
          "limit of 300000; capped at 300000.\n"},
     };
+    const std::string readError = "Error: ReadNum (span type) had an out of bounds error.\n";
     for (const Case& c : cases) {
         ArrayTemplate t;
         ByteArray packet(c.packetSize, 0);
@@ -141,7 +144,10 @@ TEST(TemplateRead, FixedWidthArrayCountIsCapped)
         t.readInstanceData(packet);
         EXPECT_EQ(t.built, c.built) << c.count;
         EXPECT_EQ(t.count.value(), c.count);
-        EXPECT_EQ(capture.err(), c.warning);
+        std::string expected;
+        for (size_t i = 0; i < c.readErrors; ++i)
+            expected += readError;
+        EXPECT_EQ(capture.err(), expected + c.warning) << c.count << " in " << c.packetSize;
     }
 }
 
@@ -177,7 +183,8 @@ TEST(TemplateRead, VariableWidthListWalk)
         size_t sizesKept;
         std::string err;
     };
-    const std::vector<uint32_t> many(301, 4);
+    std::vector<uint32_t> differentLast(300, 8);
+    differentLast.push_back(12);
     const Case cases[] = {
         {"empty list", {}, true, 0, 0, 0, ""},
         {"three objects", {8, 12, 4}, true, 3, 4, 3, ""},
@@ -186,8 +193,24 @@ TEST(TemplateRead, VariableWidthListWalk)
         {"list runs off the pool", {8, 12}, false, 2, 12, 2,
          "Error: ReadNum (span type) had an out of bounds error.\n"
          "Warning: Failure to read next object size in array.\n"},
-        {"301 objects", many, true, 300, 4, 300,
+        {"300 objects", std::vector<uint32_t>(300, 4), true, 300, 4, 300, ""},
+        {"301 objects", std::vector<uint32_t>(301, 4), true, 300, 4, 301,
          "Warning: Variable-width variable array size of 301 in instance \"list\" exceeds the safety limit of "
+         "300; capping at 300.\n"},
+        {"350 objects", std::vector<uint32_t>(350, 4), true, 300, 4, 350,
+         "Warning: Variable-width variable array size of 350 in instance \"list\" exceeds the safety limit of "
+         "300; capping at 300.\n"},
+        // The last size is that of the whole list, not of the last object built.
+        {"301 objects, the last one larger", differentLast, true, 300, 12, 301,
+         "Warning: Variable-width variable array size of 301 in instance \"list\" exceeds the safety limit of "
+         "300; capping at 300.\n"},
+        {"an oversized object past the cap", [] {
+             std::vector<uint32_t> sizes(310, 4);
+             sizes.push_back(10001);
+             return sizes;
+         }(), true, 300, 4, 310,
+         "Warning: Next object size of 10001 exceeds object size safety limit of 10000.\n"
+         "Warning: Variable-width variable array size of 310 in instance \"list\" exceeds the safety limit of "
          "300; capping at 300.\n"},
     };
     for (const Case& c : cases) {
@@ -204,16 +227,18 @@ TEST(TemplateRead, VariableWidthListWalk)
     }
 }
 
-TEST(TemplateRead, VariableWidthWalkStopsAtTheCapOfAHugeList)
+TEST(TemplateRead, VariableWidthWalkGoesToTheEndOfAHugeList)
 {
-    // 100000 objects of 4 bytes: the walk ends after the cap instead of collecting them all.
+    // 100000 objects of 4 bytes: every size is kept and counted, and 300 objects are built.
     ListTemplate t;
     ByteArray pool = ListPool(std::vector<uint32_t>(100000, 4));
     CaptureStreams capture;
     t.readRawData(pool);
     ASSERT_EQ(t.calls.size(), 1u);
     EXPECT_EQ(t.calls[0].count, 300u);
-    EXPECT_EQ(t.variableArraySizes.size(), 300u);
+    EXPECT_EQ(t.variableArraySizes.size(), 100000u);
+    EXPECT_EQ(capture.err(), "Warning: Variable-width variable array size of 100000 in instance \"list\" exceeds "
+                             "the safety limit of 300; capping at 300.\n");
 }
 
 TEST(TemplateRead, FirstObjectSizeOutsideThePoolIsAnEmptyList)

@@ -389,11 +389,11 @@ TEST(CharacterArrays, LoadFromAMacBeta4LevelWithTheVariantLinksResolved)
               "  modifier type (runtime) [0] (0xC2): 9\n");
 }
 
-TEST(CharacterArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
+TEST(CharacterArrays, ACountLargerThanThePacketHoldsMakesEveryElementAndLoadingGoesOn)
 {
-    // The particle array claims 5000 particles and holds one, and 8 bytes of a second; 96 bytes
-    // follow the count, so at most 96 elements are made and the fields past the packet fail to
-    // read. The impact array claims 2 and holds 1, below that cap: the second fails to read.
+    // The particle array claims 5000 particles and holds one, and 8 bytes of a second; all 5000
+    // elements are made and the fields past the packet fail to read. The impact array claims 2
+    // and holds 1: the second fails to read.
     Bytes particles = LookupHeader(false, 5000);
     Particle(particles, "fist_l", "konoko_punch", 14, 0, 0).chars("kick_r").zeros(2);
     Bytes impacts = LookupHeader(true, 2);
@@ -413,11 +413,9 @@ TEST(CharacterArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
     std::string expected;
     // Element 1 keeps the name that starts inside the packet. Past the end, each element field
     // fails with the read error, except the padding, which keeps its zero bytes without one:
-    // three fields of element 1 and four of each of the 94 elements after it.
-    for (int i = 0; i < 3 + 94 * 4; ++i)
+    // three fields of element 1 and four of each of the 4998 elements after it.
+    for (int i = 0; i < 3 + 4998 * 4; ++i)
         expected += kReadError;
-    expected += "Warning: Fixed-width variable array size of 5000 in instance \"ONCPgreedy\" (#0) exceeds what its "
-                "data packet can hold; capped at 96.\n";
     // The name of the second impact starts right at the end of the packet and reads as empty.
     for (int i = 0; i < 4; ++i)
         expected += kReadError;
@@ -427,7 +425,7 @@ TEST(CharacterArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
     const auto& greedy = dynamic_cast<const TemplateONCP&>(*instances[0]);
     EXPECT_EQ(std::count_if(greedy.mainFields.begin(), greedy.mainFields.end(),
                             [](const Field* field) { return field->name().starts_with("particle name ["); }),
-              96);
+              5000);
     EXPECT_EQ(FieldAs<FieldU32>(greedy, "particle count").value(), 5000u);
     EXPECT_EQ(FirstLines(greedy.dumpFields(false, "particle name [-", ""), 3),
               "  particle name [0]: fist_l\n"

@@ -12,6 +12,7 @@
 #include "fixtures/OpenGameData.h"
 #include "fixtures/TemplateFields.h"
 #include "support/CaptureStreams.h"
+#include "support/Format.h"
 #include "templates/FieldBytes.h"
 #include "templates/InstanceFileFixture.h"
 
@@ -437,10 +438,56 @@ TEST(FixedWidthArrays, LoadFromALevelFileWithTheirLinksResolved)
     EXPECT_EQ(box->dumpFields(true, "dead space", ""), "  dead space (0x58): 0xEFBEADDE000000000000...\n");
 }
 
-TEST(FixedWidthArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
+TEST(FixedWidthArrays, AnArrayAtItsCapLoadsFromASmallFile)
 {
-    // An index array that claims 1000 indexes and holds two; the packet leaves 8 bytes after the
-    // count, so at most 8 elements are made and the six past the end fail to read.
+    // A 64-byte packet whose count is 300001: the file is tiny, yet its load budget makes room
+    // for the 300000 elements; all but the first bytes' fields fail to read, and one warning
+    // names the count. A second such array in the same file ends the load at the budget.
+    struct Case {
+        const char* tag;
+        size_t countAt; // after the 8-byte instance header
+        size_t fieldsPerElement;
+        size_t readErrors;
+        int instances;
+        int loadStage;
+    };
+    const Case cases[] = {
+        {"IDXA", 20, 1, 299992, 1, 8},
+        {"VCRA", 20, 3, 899992, 1, 8},
+        {"VCRA", 20, 3, 899992, 2, 7},
+    };
+    for (const Case& c : cases) {
+        GameDataFixture fixture;
+        fixture.variant = kPC10;
+        for (int i = 0; i < c.instances; ++i) {
+            Bytes data;
+            data.zeros(56).putU32(c.countAt, 300001);
+            fixture.instances.push_back({c.tag, std::string(c.tag) + "big" + std::to_string(i), 0, data.data});
+        }
+        TempFolder temp;
+        const OpenedGameData opened = LoadInstanceFile(temp, fixture);
+        EXPECT_EQ(opened.data->loadStage(), c.loadStage) << c.tag;
+        std::string expected;
+        for (size_t i = 0; i < c.readErrors; ++i)
+            expected += kReadError;
+        expected += txt::format("Warning: Fixed-width variable array size of 300001 in instance \"{}big0\" (#0) "
+                                "exceeds the safety limit of 300000; capped at 300000.\n",
+                                c.tag);
+        if (c.instances > 1)
+            expected += txt::format("Error: Instance \"{}big1\" holds data that, with the data of the instances "
+                                    "before it, is far more than the file and its companion files hold.\n",
+                                    c.tag);
+        EXPECT_EQ(opened.err, expected) << c.tag << " x " << c.instances;
+        if (c.loadStage == 8)
+            EXPECT_EQ(opened.data->instances()[0]->mainFields.size(), 4 + 300000 * c.fieldsPerElement) << c.tag;
+    }
+}
+
+TEST(FixedWidthArrays, ElementsPastThePacketAreMadeAndFailToReadOneByOne)
+{
+    // An index array that claims 1000 indexes and holds two, and a geometry array that claims
+    // 40000 parts and holds one: every element is made, and each one past the packet's end
+    // fails to read with its own error and keeps its default. Neither count passes the cap.
     GameDataFixture fixture;
     fixture.variant = kPS2;
     fixture.instances = {
@@ -451,30 +498,26 @@ TEST(FixedWidthArrays, ACountLargerThanThePacketHoldsIsCappedAndLoadingGoesOn)
     const OpenedGameData opened = LoadInstanceFile(temp, fixture);
     ASSERT_EQ(opened.data->loadStage(), 8) << opened.err;
     std::string expected;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 998 + 39999; ++i)
         expected += kReadError;
-    expected += "Warning: Fixed-width variable array size of 1000 in instance \"IDXAstrips\" (#0) exceeds what its "
-                "data packet can hold; capped at 8.\n";
-    expected += kReadError + std::string(kReadError) + kReadError;
-    expected += "Warning: Fixed-width variable array size of 40000 in instance \"TRGAparts\" (#1) exceeds what its "
-                "data packet can hold; capped at 4.\n";
     EXPECT_EQ(opened.err, expected);
 
     const Template& strips = *opened.data->instances()[0];
-    EXPECT_EQ(strips.mainFields.size(), 4u + 8u);
-    EXPECT_EQ(strips.dumpFields(false, "index [-", ""),
-              "  index [0]: 7\n"
-              "  index [1]: 9\n"
-              "  index [2]: 0\n"
-              "  index [3]: 0\n"
-              "  index [4]: 0\n"
-              "  index [5]: 0\n"
-              "  index [6]: 0\n"
-              "  index [7]: 0\n");
     const Template& parts = *opened.data->instances()[1];
-    EXPECT_EQ(parts.dumpFields(false, "part geometry [-", ""),
-              "  part geometry [0]: index #0 (IDXAstrips)\n"
-              "  part geometry [1]: unused\n"
-              "  part geometry [2]: unused\n"
-              "  part geometry [3]: unused\n");
+    EXPECT_EQ(strips.mainFields.size(), 4u + 1000u);
+    EXPECT_EQ(parts.mainFields.size(), 4u + 40000u);
+    const struct {
+        const Template& instance;
+        const char* field;
+        const char* line;
+    } values[] = {
+        {strips, "index [0]", "  index [0]: 7\n"},
+        {strips, "index [1]", "  index [1]: 9\n"},
+        {strips, "index [2]", "  index [2]: 0\n"},
+        {strips, "index [999]", "  index [999]: 0\n"},
+        {parts, "part geometry [0]", "  part geometry [0]: index #0 (IDXAstrips)\n"},
+        {parts, "part geometry [39999]", "  part geometry [39999]: unused\n"},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(v.instance.dumpFields(false, v.field, ""), v.line);
 }

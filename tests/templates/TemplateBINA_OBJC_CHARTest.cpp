@@ -316,6 +316,40 @@ TEST(TemplateBINA_OBJC_CHAR, ASizeThatFitsNoRecordOfTheVariantIsRefused)
     }
 }
 
+TEST(TemplateBINA_OBJC_CHAR, ALongListIsCappedAndTestedByTheSizeOfItsLastObject)
+{
+    // The walk goes through the whole list and hands over the size of its last object, past
+    // the 300 that are built.
+    const std::string capped = "Warning: Variable-width variable array size of 301 in instance \"characters\" exceeds "
+                               "the safety limit of 300; capping at 300.\n";
+    struct Case {
+        const char* what;
+        uint32_t lastSize;
+        std::string err;
+        size_t auxFields;
+    };
+    const Case cases[] = {
+        {"301 objects of 544 bytes", 544, capped, 3 + 300 * 52 + 1},
+        {"300 objects of 544 bytes, then one of 480", 480,
+         capped + "Error: CHAR: Incorrect object size (480) passed in for variable array. Expected 544.\n", 3},
+    };
+    for (const Case& c : cases) {
+        Bytes pool;
+        pool.tag("OBJC").u32(0x1234).u32(39);
+        for (int i = 0; i < 300; ++i)
+            WriteCharacter(pool, kommando, 544);
+        WriteCharacter(pool, konoko, c.lastSize);
+        pool.u32(0);
+        auto t = createTemplateBINA_OBJC_CHAR("characters", kPC11);
+        CaptureStreams capture;
+        t->readInstanceData(Bytes().u32(0).u32(0).append(Packet(static_cast<uint32_t>(pool.size()), 0)).data);
+        t->readRawData(pool.data);
+        EXPECT_EQ(capture.err(), c.err) << c.what;
+        EXPECT_EQ(t->auxFields.size(), c.auxFields) << c.what;
+        EXPECT_EQ(t->variableArraySizes.size(), 301u) << c.what;
+    }
+}
+
 TEST(TemplateBINA_OBJC_CHAR, ObjectsTakeFiftyTwoOrdersEachInRecordOrder)
 {
     TemplateBINA_OBJC_CHAR t("characters", 3);

@@ -98,10 +98,10 @@ TEST(TemplateLoadBudget, WithoutRoomATemplateMakesNoneOfItsLargeParts)
 
         // Room for a hundred bytes: not even one field.
         LoadBudget tight(0);
-        tight.settle(tight.limit() - 100);
+        tight.settle(tight.capacity() - 100);
         EXPECT_EQ(c.made(*ReadWith(c, tight)), 0u) << c.what;
         EXPECT_TRUE(tight.exceeded()) << c.what;
         // What was refused never counts as used.
-        EXPECT_EQ(tight.used(), tight.limit() - 100) << c.what;
+        EXPECT_EQ(tight.used(), tight.capacity() - 100) << c.what;
     }
 }
