@@ -11,10 +11,14 @@
 //
 // With --catalogue every instance is of a tag that has a class: the textures keep their place
 // in the mix, and the other places go round every other tag of the catalogue that reads PC 1.1
-// data, each instance a record of its tag's size (and some more, for arrays) in small numbers,
-// so that a benchmark over the level follows the catalogue as it grows.
+// data, each instance a record of its tag's size (with its arrays) in small numbers, so that a
+// benchmark over the level follows the catalogue as it grows. The instances with raw or separate
+// data are valid ones: every animation has the sections of a small animation, every sound its
+// samples, and the containers hold lists of characters, combat and melee profiles or a particle
+// class in turn; the instances of a tag share those bytes.
 #include "fixtures/FixtureWriter.h"
 #include "images/TextureFormat.h"
+#include "templates/AnimationFixture.h"
 #include "model/FactoryTables.h"
 #include "model/Template.h"
 #include "support/FileHandle.h"
@@ -27,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -119,16 +124,56 @@ FixtureBytes TextureData(const SampleTexture& texture, uint32_t rawOffset)
     return data.zeros(184 - data.size()).data;
 }
 
-// A tag of the catalogue that reads PC 1.1 data, with its checksum and the data of one instance.
+// A tag of the catalogue that reads PC 1.1 data, with its checksum and the data of its
+// instances, which take these in turn.
 struct CatalogueTag {
     std::string tag;
     uint64_t checksum;
-    FixtureBytes data;
+    std::vector<FixtureBytes> data;
 };
 
 // Room after a record for the elements of its arrays, and the most a record may take.
 constexpr size_t kArrayRoom = 64;
 constexpr size_t kLargestRecord = 64 * 1024;
+
+uint64_t RoundUpTo32(uint64_t n)
+{
+    return (n + 31) / 32 * 32;
+}
+
+// Reads the data as the tag's instance; its main size, and whether any field lay outside it.
+struct RecordRead {
+    uint32_t mainSize = 0;
+    bool outOfBounds = false;
+};
+
+RecordRead ReadRecord(const FactoryEntry& row, const FixtureBytes& data)
+{
+    Bytes packet;
+    packet.u32(0).u32(0).append(data);
+    const std::unique_ptr<Template> reader = row.create("probe", kPC11);
+    std::ostringstream messages;
+    std::streambuf* const errors = std::cerr.rdbuf(messages.rdbuf());
+    reader->readInstanceData(packet.data);
+    std::cerr.rdbuf(errors);
+    return {reader->getMainSize(), messages.str().find("out of bounds") != std::string::npos};
+}
+
+// The data padded with zero bytes, or cut, to what a level stores for the record it makes:
+// the packet holds the record and ends on a multiple of 32 bytes. A shorter packet may make a
+// shorter record (a point array's dead space goes), so the size is taken again until it holds;
+// data that would then lose a field stays as it is.
+FixtureBytes StoredRecord(const FactoryEntry& row, FixtureBytes data)
+{
+    for (int i = 0; i < 8; ++i) {
+        FixtureBytes stored = data;
+        stored.resize(RoundUpTo32(std::max<uint64_t>(ReadRecord(row, data).mainSize, 8)) - 8, 0);
+        if (stored == data || ReadRecord(row, stored).outOfBounds)
+            break;
+        data = std::move(stored);
+    }
+    return data;
+}
 
 // The data of one instance of the tag: small words enough for the record and the arrays that
 // its counts make, so that the record reads without an error of a field outside its packet.
@@ -139,20 +184,99 @@ FixtureBytes RecordData(const FactoryEntry& row)
     size_t size = std::max<size_t>(probe->getMainSize(), 8) - 8 + kArrayRoom;
     for (;; size *= 2) {
         FixtureBytes data = SmallWords(size);
-        Bytes packet;
-        packet.u32(0).u32(0).append(data);
-        const std::unique_ptr<Template> reader = row.create("probe", kPC11);
-        std::ostringstream messages;
-        std::streambuf* const errors = std::cerr.rdbuf(messages.rdbuf());
-        reader->readInstanceData(packet.data);
-        std::cerr.rdbuf(errors);
-        if (messages.str().find("out of bounds") == std::string::npos || size >= kLargestRecord)
+        if (!ReadRecord(row, data).outOfBounds || size >= kLargestRecord)
             return data;
     }
 }
 
+// The bytes that the animations, sounds and containers of the catalogue point to, and the
+// data of their instances.
+struct CatalogueData {
+    FixtureBytes raw; // from kRawLead of the raw file
+    FixtureBytes sep; // from the start of the separate file
+    FixtureBytes animation, sound;
+    std::vector<FixtureBytes> containers;
+};
+
+// The separate file begins with bytes that no container points to.
+constexpr uint64_t kSepLead = 16;
+constexpr uint64_t kSampleBytes = 2048;
+
+// A list of placed objects of the kind, each recordSize bytes after its size word: the head
+// with the object's ID, then the body, zero bytes but where the writer puts some.
+FixtureBytes ObjectList(const char* kind, uint32_t recordSize, uint32_t count,
+                        void (*body)(Bytes&) = nullptr)
+{
+    Bytes b;
+    b.tag("OBJC").u32(4 + count * (recordSize + 4)).u32(39);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t start = b.size();
+        b.u32(recordSize).tag(kind).u32(i + 1);
+        if (body)
+            body(b);
+        b.zeros(start + 4 + recordSize - b.size());
+    }
+    b.u32(0);
+    return b.data;
+}
+
+// A melee profile of one attack technique of two moves: its counts, then the technique and
+// the moves after the 240 bytes of the fixed part.
+constexpr uint32_t kMeleeProfileSize = 240 + 88 + 2 * 16;
+void MeleeProfile(Bytes& b)
+{
+    const size_t start = b.size() - 12; // the size word, the kind and the ID are written
+    b.zeros(start + 228 - b.size()).u32(1).u32(0).u32(0).u32(2);
+    b.chars("punch_combo").zeros(64 - 11).u32(0x1).u32(10).u32(1).u32(0).u32(2).u32(0);
+    b.u32(1).u32(0).u32(0).u32(0); // "Attack: P P"
+    b.u32(2).u32(0).u32(0).u32(0); // "Attack: P P P"
+}
+
+CatalogueData MakeCatalogueData()
+{
+    CatalogueData data;
+    // The small animation, its sections moved to where it lies in the raw file.
+    SmallAnimation animation = MakeSmallAnimation(false);
+    for (uint32_t& offset : animation.header.offsets)
+        offset += static_cast<uint32_t>(kRawLead);
+    Bytes raw;
+    raw.append(animation.raw.data);
+    data.animation = AnimationPacket(kPC11, animation.header);
+
+    // One sound's samples, after the animation.
+    raw.zeros(RoundUpTo32(raw.size()) - raw.size());
+    const auto samplesAt = static_cast<uint32_t>(kRawLead + raw.size());
+    for (uint64_t i = 0; i < kSampleBytes; ++i)
+        raw.u8(static_cast<uint8_t>(i * 13 + 5));
+    // Flags, duration in ticks, padding, size and place of the samples.
+    data.sound = Bytes().u32(0).u16(60).u16(0).u32(static_cast<uint32_t>(kSampleBytes)).u32(samplesAt).data;
+    data.raw = std::move(raw.data);
+
+    // The containers' aux data in the separate file: placed-object lists and a particle class.
+    Bytes par3;
+    par3.tag("PAR3");
+    for (int i = 0; i < 252; ++i)
+        par3.u8(static_cast<uint8_t>(i));
+    const FixtureBytes aux[] = {
+        ObjectList("CHAR", 544, 2),
+        ObjectList("CMBT", 180, 2),
+        ObjectList("MELE", kMeleeProfileSize, 1, MeleeProfile),
+        par3.data,
+    };
+    Bytes sep;
+    sep.zeros(kSepLead);
+    for (const FixtureBytes& bytes : aux) {
+        sep.zeros(RoundUpTo32(sep.size()) - sep.size());
+        data.containers.push_back(
+            Bytes().u32(static_cast<uint32_t>(bytes.size())).u32(static_cast<uint32_t>(sep.size())).data);
+        sep.append(bytes);
+    }
+    data.sep = std::move(sep.data);
+    return data;
+}
+
 // Every tag but TXMP with a class that reads PC 1.1 data, in table order.
-std::vector<CatalogueTag> CatalogueTags()
+std::vector<CatalogueTag> CatalogueTags(const CatalogueData& catalogue)
 {
     std::vector<CatalogueTag> tags;
     for (const FactoryEntry& row : GetFactoryTable(FactoryMain)) {
@@ -162,17 +286,30 @@ std::vector<CatalogueTag> CatalogueTags()
             tag[i] = static_cast<char>(row.tag >> (24 - 8 * i));
         if (!row.create || checksum == 0 || tag == "TXMP")
             continue;
-        tags.push_back({tag, checksum, RecordData(row)});
+        std::vector<FixtureBytes> data;
+        if (tag == "TRAM")
+            data = {catalogue.animation};
+        else if (tag == "SNDD")
+            data = {catalogue.sound};
+        else if (tag == "BINA")
+            data = catalogue.containers;
+        else
+            data = {RecordData(row)};
+        for (FixtureBytes& bytes : data)
+            bytes = StoredRecord(row, std::move(bytes));
+        tags.push_back({tag, checksum, std::move(data)});
     }
     return tags;
 }
 
-// The mix of tags, then one level record: instanceCount instances in all.
-GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sample, bool catalogue)
+// The mix of tags, then one level record: instanceCount instances in all. The catalogue's raw
+// bytes, when there are some, come before the textures' pixels.
+GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sample, const CatalogueData* catalogue)
 {
     GameDataFixture level;
     level.variant = kPC11;
-    const std::vector<CatalogueTag> tags = catalogue ? CatalogueTags() : std::vector<CatalogueTag>();
+    const std::vector<CatalogueTag> tags = catalogue ? CatalogueTags(*catalogue) : std::vector<CatalogueTag>();
+    const uint64_t texturesAt = kRawLead + (catalogue ? RoundUpTo32(catalogue->raw.size()) : 0);
     std::vector<uint32_t> tagUses(tags.size(), 0);
     uint64_t otherNumber = 0;
     level.instances.reserve(instanceCount);
@@ -180,7 +317,7 @@ GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sampl
     uint64_t textureCount = 0;
     for (uint64_t i = 0; i < mixed; ++i)
         textureCount += std::string_view(kMix[i % kMixSize].tag) == "TXMP";
-    const uint64_t rawShare = textureCount && rawBytes > kRawLead ? (rawBytes - kRawLead) / textureCount : 0;
+    const uint64_t rawShare = textureCount && rawBytes > texturesAt ? (rawBytes - texturesAt) / textureCount : 0;
     uint64_t textureNumber = 0;
     for (uint64_t i = 0; i < mixed; ++i) {
         const TagMix& mix = kMix[i % kMixSize];
@@ -193,14 +330,15 @@ GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sampl
         if (sample && (i == 9 || i == 17))
             instance.flags = kPlaceholder;
         if (instance.tag == "TXMP") {
-            const uint64_t rawOffset = kRawLead + textureNumber * rawShare;
+            const uint64_t rawOffset = texturesAt + textureNumber * rawShare;
             instance.data = TextureData(FittingTexture(textureNumber, rawShare), static_cast<uint32_t>(rawOffset));
             ++textureNumber;
         } else if (!tags.empty()) {
             const size_t which = otherNumber++ % tags.size();
             instance.tag = tags[which].tag;
-            instance.name = tags[which].tag + "bench_" + std::to_string(++tagUses[which]);
-            instance.data = tags[which].data;
+            instance.name = tags[which].tag + "bench_" + std::to_string(tagUses[which] + 1);
+            instance.data = tags[which].data[tagUses[which] % tags[which].data.size()];
+            ++tagUses[which];
         } else {
             instance.data = PlainInstanceData();
         }
@@ -217,8 +355,9 @@ GameDataFixture BuildLevel(uint64_t instanceCount, uint64_t rawBytes, bool sampl
     return level;
 }
 
-// Streams the raw pool to disk in blocks so that a large one never sits in memory whole.
-bool WritePool(const std::string& path, uint64_t size)
+// Streams a pool to disk in blocks so that a large one never sits in memory whole; the head
+// bytes stand at headAt in place of the filling.
+bool WritePool(const std::string& path, uint64_t size, const FixtureBytes& head = {}, uint64_t headAt = 0)
 {
     const auto native = TextToPath(path);
     if (!native)
@@ -233,6 +372,10 @@ bool WritePool(const std::string& path, uint64_t size)
         const size_t chunk = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
         out.write(block.data(), static_cast<std::streamsize>(chunk));
         left -= chunk;
+    }
+    if (!head.empty()) {
+        out.seekp(static_cast<std::streamoff>(headAt));
+        out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
     }
     return static_cast<bool>(out);
 }
@@ -266,9 +409,14 @@ int main(int argc, char** argv)
     if (const auto native = TextToPath(folder))
         std::filesystem::create_directories(*native, ec);
     const std::string base = joinPath(folder, kLevelName);
-    const FixtureBytes level = BuildLevel(instances, rawBytes, sample, catalogue).build();
-    if (!WriteFixtureFile(base + ".dat", level) || !WritePool(base + ".raw", rawBytes) ||
-        !WritePool(base + ".sep", 4096)) {
+    const std::optional<CatalogueData> catalogueData =
+        catalogue ? std::optional<CatalogueData>(MakeCatalogueData()) : std::nullopt;
+    const FixtureBytes raw = catalogueData ? catalogueData->raw : FixtureBytes{};
+    const FixtureBytes sep = catalogueData ? catalogueData->sep : FixtureBytes{};
+    const FixtureBytes level = BuildLevel(instances, rawBytes, sample, catalogueData ? &*catalogueData : nullptr).build();
+    if (!WriteFixtureFile(base + ".dat", level) ||
+        !WritePool(base + ".raw", std::max<uint64_t>(rawBytes, kRawLead + raw.size()), raw, kRawLead) ||
+        !WritePool(base + ".sep", std::max<uint64_t>(4096, sep.size()), sep)) {
         std::cerr << "Error: Could not write the sample level into " << folder << ".\n";
         return 1;
     }
