@@ -6,14 +6,18 @@
 // For each variant, FOLDER/catalogue-<variant>.dat (with .raw and .sep) holds two instances of
 // every main tag whose class supports the variant: one whose data words are small numbers, so
 // that counts and offsets stay in range, and one of arbitrary bytes, so that limits and errors
-// are reached. FOLDER/seeds/ holds the fuzz loader seeds, each in a folder of its own.
+// are reached. The element count of a fixed-width array in arbitrary bytes is cut below 1024:
+// arrays at their cap would end each level's load at its memory budget, and nothing after them
+// would be compared. FOLDER/seeds/ holds the fuzz loader seeds, each in a folder of its own.
 #include "fixtures/FixtureWriter.h"
 #include "fuzz/FuzzSeeds.h"
 #include "model/FactoryTables.h"
+#include "model/Template.h"
 #include "support/PathText.h"
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -27,6 +31,21 @@ FixtureBytes AnyBytes(size_t size, uint32_t seed)
     for (size_t i = 0; i < size; ++i)
         out[i] = static_cast<uint8_t>(i * 31 + seed);
     return out;
+}
+
+// The arbitrary data of an instance of the row in the variant, its array count cut below 1024.
+FixtureBytes AnyInstanceData(const FactoryEntry& row, Variant variant)
+{
+    FixtureBytes data = AnyBytes(kInstanceBytes, row.tag);
+    const std::unique_ptr<Template> probe = row.create("probe", variant);
+    // The count's place in the data, which follows the 8-byte instance header.
+    const uint64_t at = probe->fixedArrayCountOffset;
+    if (probe->hasFixedWidthArray() && at >= 8 && at + 4 <= 8 + data.size()) {
+        data[at - 8 + 1] &= 0x03;
+        if (probe->fixedArrayCountBits != 16)
+            data[at - 8 + 2] = data[at - 8 + 3] = 0;
+    }
+    return data;
 }
 
 std::string TagText(uint32_t tag)
@@ -48,7 +67,7 @@ GameDataFixture CatalogueLevel(Variant variant)
         const std::string tag = TagText(row.tag);
         level.templates.push_back({row.checksum[v], tag, 2});
         FixtureInstance small{tag, tag + "small", 0, SmallWords(kInstanceBytes), row.checksum[v]};
-        FixtureInstance any{tag, tag + "any", 0, AnyBytes(kInstanceBytes, row.tag), row.checksum[v]};
+        FixtureInstance any{tag, tag + "any", 0, AnyInstanceData(row, variant), row.checksum[v]};
         level.instances.push_back(std::move(small));
         level.instances.push_back(std::move(any));
     }
