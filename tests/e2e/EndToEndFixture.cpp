@@ -139,8 +139,14 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
                 const EnvironmentChanges& environment)
 {
+    return RunProgram(PELLIM_BINARY, folder, arguments, environment);
+}
+
+ToolRun RunProgram(const std::string& binary, const std::string& folder, const std::vector<std::string>& arguments,
+                   const EnvironmentChanges& environment)
+{
     const std::string out = folder + "/.stdout", err = folder + "/.stderr";
-    std::string command = ShellQuoted(PELLIM_BINARY);
+    std::string command = ShellQuoted(binary);
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);
 #ifdef _WIN32

@@ -41,6 +41,10 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std:
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
                 const EnvironmentChanges& environment);
 
+// Runs another program of the build (the sample level generator) the same way.
+ToolRun RunProgram(const std::string& binary, const std::string& folder, const std::vector<std::string>& arguments,
+                   const EnvironmentChanges& environment = {});
+
 // The path with the platform's own separators, as the tool spells the paths it builds.
 std::string NativePath(std::string path);
 

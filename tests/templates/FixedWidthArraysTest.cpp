@@ -478,8 +478,9 @@ TEST(FixedWidthArrays, AnArrayAtItsCapLoadsFromASmallFile)
                                     "before it, is far more than the file and its companion files hold.\n",
                                     c.tag);
         EXPECT_EQ(opened.err, expected) << c.tag << " x " << c.instances;
-        if (c.loadStage == 8)
+        if (c.loadStage == 8) {
             EXPECT_EQ(opened.data->instances()[0]->mainFields.size(), 4 + 300000 * c.fieldsPerElement) << c.tag;
+        }
     }
 }
 
