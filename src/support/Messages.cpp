@@ -1,6 +1,7 @@
 #include "support/Messages.h"
 
 #include <iostream>
+#include <string>
 
 std::string Quote(std::string_view text)
 {
@@ -17,9 +18,14 @@ std::string Quote(std::string_view text)
 }
 
 namespace {
+// The line goes out in one piece: standard error is unbuffered, so each insertion would be a
+// write of its own, and a load may report hundreds of thousands of fields it could not read.
 void Report(std::string_view prefix, std::string_view message)
 {
-    std::cerr << prefix << message << '\n';
+    std::string line;
+    line.reserve(prefix.size() + message.size() + 1);
+    line.append(prefix).append(message) += '\n';
+    std::cerr << line;
 }
 }
 
