@@ -227,7 +227,9 @@ Entry& EntryFor(std::vector<Entry>& candidates, std::span<const FieldRow> rows, 
     return entry;
 }
 
-// The names of the first `count` records of the part, row by row.
+// The names of the first `count` records of the part, row by row, or of fewer: the names are
+// kept for the run, so all the parts together keep a bounded number of them (a huge array would
+// else keep hundreds of thousands), and the records past them name their fields themselves.
 const std::vector<const char*>& NamesOf(const RepeatedRows& r)
 {
     static auto* entries = new std::unordered_map<NumberedPartKey, std::vector<NumberedNames>, NumberedPartHash>;
@@ -235,11 +237,17 @@ const std::vector<const char*>& NamesOf(const RepeatedRows& r)
         for (const FieldRow& row : r.rows)
             made.rowNames.emplace_back(row.name);
     });
-    const size_t wanted = size_t{r.count} * r.rows.size();
-    if (entry->names.size() < wanted) {
+    constexpr size_t kMostNames = size_t{1} << 18;
+    static size_t nameCount = 0;
+    const size_t rowCount = std::max<size_t>(r.rows.size(), 1);
+    const size_t have = entry->names.size();
+    size_t wanted = size_t{r.count} * r.rows.size();
+    if (wanted > have && wanted - have > kMostNames - nameCount)
+        wanted = have + (kMostNames - nameCount) / rowCount * rowCount;
+    if (have < wanted) {
+        nameCount += wanted - have;
         entry->names.reserve(wanted);
-        for (auto record = static_cast<uint32_t>(entry->names.size() / std::max<size_t>(r.rows.size(), 1));
-             entry->names.size() < wanted; ++record)
+        for (auto record = static_cast<uint32_t>(have / rowCount); entry->names.size() < wanted; ++record)
             for (const FieldRow& row : r.rows)
                 entry->names.push_back(Kept(NumberedName(r, row, record)));
     }
@@ -290,7 +298,10 @@ FieldName RecordFieldName(const RecordPart& part, const FieldRow& row, uint32_t 
 {
     if (!part.repeated)
         return FieldName::Literal(row.name);
-    return FieldName::Literal((*names)[size_t{record} * part.repeat.rows.size() + k]);
+    const size_t at = size_t{record} * part.repeat.rows.size() + k;
+    if (at < names->size())
+        return FieldName::Literal((*names)[at]);
+    return FieldName(NumberedName(part.repeat, row, record));
 }
 
 FieldOrders RecordOrders(const RecordPart& part, const FieldRow& row, uint32_t record)
