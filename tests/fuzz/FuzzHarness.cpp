@@ -169,6 +169,7 @@ std::string_view NextLine(std::string_view& text)
 LoadResult LoadAndDump(const std::string& folder, LoaderKind kind, std::string_view listOptions)
 {
     constexpr size_t kMostDescriptorsPrinted = 3000;
+    constexpr size_t kMostFieldsPrinted = 100000;
     if (kind == LoaderKind::PS2Level) {
         // The disc folder's listing names the numbered files; the level's sounds lie beside it.
         const std::string listing = "PS2 disc\n" + IndexDirLine('f', "level1_Final", "dat") + "\n"
@@ -199,11 +200,16 @@ LoadResult LoadAndDump(const std::string& folder, LoaderKind kind, std::string_v
     manager.openFile(folder + "/" + loaderFileNames(kind).front(), 9);
     const GameData& data = *manager.files().front();
     // Printing is the same loop for a thousand instances as for the hundred thousand a tiny file
-    // may claim (a descriptor stride of 0 repeats one entry); such files are loaded but not
-    // printed, so that they do not slow the fuzzing to a crawl.
+    // may claim (a descriptor stride of 0 repeats one entry), and for a few fields as for the
+    // hundreds of thousands of an array at its cap; such files are loaded but not printed, so
+    // that they do not slow the fuzzing to a crawl.
+    size_t fields = 0;
+    for (const auto& instance : data.instances())
+        fields += instance->mainFields.size() + instance->auxFields.size();
     const bool printed = data.instanceDescriptors().size() + data.nameDescriptors().size()
-                             + data.templateDescriptors().size()
-                         <= kMostDescriptorsPrinted;
+                                 + data.templateDescriptors().size()
+                             <= kMostDescriptorsPrinted
+                         && fields <= kMostFieldsPrinted;
     if (printed) {
         for (TaskId task : {TaskId::List, TaskId::Info, TaskId::RawTables, TaskId::TemplateList})
             manager.performTask("", "", task, filter, list);
