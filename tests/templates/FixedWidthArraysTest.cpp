@@ -450,11 +450,13 @@ TEST(FixedWidthArrays, AnArrayAtItsCapLoadsFromASmallFile)
         size_t readErrors;
         int instances;
         int loadStage;
+        const char* lastField; // the last element's last field
+        const char* lastLine;  // and its line, with its default value
     };
     const Case cases[] = {
-        {"IDXA", 20, 1, 299992, 1, 8},
-        {"VCRA", 20, 3, 899992, 1, 8},
-        {"VCRA", 20, 3, 899992, 2, 7},
+        {"IDXA", 20, 1, 299992, 1, 8, "index [299999]", "  index [299999]: 0\n"},
+        {"VCRA", 20, 3, 899992, 1, 8, "z coordinate [299999]", "  z coordinate [299999]: 0.00000\n"},
+        {"VCRA", 20, 3, 899992, 2, 7, "", ""},
     };
     for (const Case& c : cases) {
         GameDataFixture fixture;
@@ -479,7 +481,10 @@ TEST(FixedWidthArrays, AnArrayAtItsCapLoadsFromASmallFile)
                                     c.tag);
         EXPECT_EQ(opened.err, expected) << c.tag << " x " << c.instances;
         if (c.loadStage == 8) {
-            EXPECT_EQ(opened.data->instances()[0]->mainFields.size(), 4 + 300000 * c.fieldsPerElement) << c.tag;
+            const Template& array = *opened.data->instances()[0];
+            EXPECT_EQ(array.mainFields.size(), 4 + 300000 * c.fieldsPerElement) << c.tag;
+            EXPECT_EQ(array.mainFields.back()->name(), c.lastField) << c.tag;
+            EXPECT_EQ(array.dumpFields(false, c.lastField, ""), c.lastLine) << c.tag;
         }
     }
 }
