@@ -18,12 +18,12 @@
 // class in turn; the instances of a tag share those bytes.
 #include "fixtures/FixtureWriter.h"
 #include "images/TextureFormat.h"
-#include "templates/AnimationFixture.h"
 #include "model/FactoryTables.h"
 #include "model/Template.h"
 #include "support/FileHandle.h"
 #include "support/PathText.h"
 #include "support/Platform.h"
+#include "templates/AnimationFixture.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,7 +31,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -409,14 +408,11 @@ int main(int argc, char** argv)
     if (const auto native = TextToPath(folder))
         std::filesystem::create_directories(*native, ec);
     const std::string base = joinPath(folder, kLevelName);
-    const std::optional<CatalogueData> catalogueData =
-        catalogue ? std::optional<CatalogueData>(MakeCatalogueData()) : std::nullopt;
-    const FixtureBytes raw = catalogueData ? catalogueData->raw : FixtureBytes{};
-    const FixtureBytes sep = catalogueData ? catalogueData->sep : FixtureBytes{};
-    const FixtureBytes level = BuildLevel(instances, rawBytes, sample, catalogueData ? &*catalogueData : nullptr).build();
+    const CatalogueData data = catalogue ? MakeCatalogueData() : CatalogueData{};
+    const FixtureBytes level = BuildLevel(instances, rawBytes, sample, catalogue ? &data : nullptr).build();
     if (!WriteFixtureFile(base + ".dat", level) ||
-        !WritePool(base + ".raw", std::max<uint64_t>(rawBytes, kRawLead + raw.size()), raw, kRawLead) ||
-        !WritePool(base + ".sep", std::max<uint64_t>(4096, sep.size()), sep)) {
+        !WritePool(base + ".raw", std::max<uint64_t>(rawBytes, kRawLead + data.raw.size()), data.raw, kRawLead) ||
+        !WritePool(base + ".sep", std::max<uint64_t>(4096, data.sep.size()), data.sep)) {
         std::cerr << "Error: Could not write the sample level into " << folder << ".\n";
         return 1;
     }
