@@ -63,6 +63,11 @@ uint64_t ValueHeapBytes(FieldValueConstRef value)
 
 // A name made at run time ("rotation left thigh [12] interval") takes a heap block of 48 bytes.
 const uint64_t LoadBudget::kNewFieldBytes = kLargestField + 48 + kListEntryBytes;
+namespace {
+constexpr uint64_t kAllowanceElementFields = 3;
+constexpr uint64_t kAllowanceBeside = uint64_t{32} << 20;
+} // namespace
+
 const uint64_t LoadBudget::kInstanceAllowance =
     uint64_t{Template::fixedArrayLimit} * kAllowanceElementFields * kNewFieldBytes + kAllowanceBeside;
 

@@ -24,12 +24,10 @@ public:
     // a name on the heap and its places in the field lists. Texts and bytes are asked for apart.
     static const uint64_t kNewFieldBytes;
     // Room for one instance at the caps: a fixed-width array of the most elements of three
-    // fields (points, vectors), with room beside it for the rest of a small file. Placed-object
+    // fields (points, vectors), with 32 MiB beside it for the rest of a small file. Placed-object
     // lists at their caps make far fewer fields. Arrays of five fields an element (particles,
     // impacts) at their cap take more memory than a small file may make; they load from files
     // whose own size leaves room for them.
-    static constexpr uint64_t kAllowanceElementFields = 3;
-    static constexpr uint64_t kAllowanceBeside = uint64_t{32} << 20;
     static const uint64_t kInstanceAllowance;
 
     // Without input bytes there is no limit (a template read outside a load).
